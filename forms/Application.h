@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QApplication>
+
+namespace forms {
+
+class TForm;
+
+// The application object: routes key and focus events to the windows' previews, turns any failure that
+// escapes an event handler into the error box, and follows the user's decimal symbol.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+
+    // Shows the main window and runs the event loop until the main window has closed.
+    int Run(TForm* mainForm);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    bool Dispatch(QObject* receiver, QEvent* event);
+};
+
+} // namespace forms

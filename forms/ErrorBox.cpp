@@ -1,0 +1,45 @@
+#include "forms/ErrorBox.h"
+
+#include "forms/WindowDisabler.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace forms {
+
+QString ErrorBoxText(const QString& message) {
+    if (message.isEmpty() || message.back().unicode() <= u'.')
+        return message;
+    return message + u'.';
+}
+
+QString ApplicationTitle(const QString& executableFileName) {
+    QString title = QFileInfo(executableFileName).fileName();
+    title.truncate(title.indexOf(u'.') < 0 ? title.size() : title.indexOf(u'.'));
+    if (title.size() > 1)
+        title = title.front() + title.mid(1).toLower();
+    return title;
+}
+
+void ShowErrorBox(const QString& message) {
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    if (QWidget* grabber = QWidget::keyboardGrabber())
+        grabber->releaseKeyboard();
+
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    WindowDisabler disabler(nullptr);
+
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                    ErrorBoxText(message), QMessageBox::Ok);
+    box.setObjectName(QString::fromLatin1(kErrorBoxName));
+    box.exec();
+
+    disabler.Restore();
+    if (previous)
+        previous->activateWindow();
+}
+
+} // namespace forms

@@ -1,0 +1,236 @@
+#include "forms/Form.h"
+
+#include "forms/Controls.h"
+#include "forms/Panel.h"
+#include "forms/Placement.h"
+#include "forms/WindowDisabler.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace forms {
+
+TForm::TForm(const char* name, const QString& caption, QSize outerSize, TitleButtons buttons) {
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(caption);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (buttons == TitleButtons::All)
+        flags |= Qt::WindowMinMaxButtonsHint;
+    setWindowFlags(flags);
+    setFont(MakeFont({11}));
+    resize(outerSize - kFrameExtent);
+}
+
+QSize TForm::OuterSize() const {
+    return size() + kFrameExtent;
+}
+
+void TForm::SetOuterWidth(int width) {
+    resize(std::max(0, width - kFrameExtent.width()), height());
+}
+
+void TForm::SetOuterHeight(int height) {
+    resize(width(), std::max(0, height - kFrameExtent.height()));
+}
+
+void TForm::ShowModal() {
+    if (isVisible())
+        throw std::runtime_error("Cannot make a visible window modal");
+
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    WindowDisabler disabler(this);
+    PrepareShowing();
+    show();
+    raise();
+    activateWindow();
+
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+
+    hide();
+    disabler.Restore();
+    if (previous)
+        previous->activateWindow();
+}
+
+void TForm::Show() {
+    PrepareShowing();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::PrepareShowing() {
+    FormShow();
+    if (shownBefore_)
+        return;
+    shownBefore_ = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(FirstShowPosition(screen->geometry().size(), OuterSize()));
+    if (QWidget* first = FirstTabStop())
+        first->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool TForm::HandleKeyPress(QWidget* target, QKeyEvent* event) {
+    if (!isEnabled())
+        return true;
+    const int key = event->key();
+    const bool control = event->modifiers() & Qt::ControlModifier;
+
+    if ((key == Qt::Key_Tab && !control) || key == Qt::Key_Backtab) {
+        if (QWidget* next = NextTabStop(target, key == Qt::Key_Tab))
+            next->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    const bool arrow =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (arrow && !qobject_cast<QLineEdit*>(target)) {
+        if (QWidget* next = NextInContainer(target, key == Qt::Key_Right || key == Qt::Key_Down)) {
+            next->setFocus(Qt::OtherFocusReason);
+            if (auto* radio = qobject_cast<QRadioButton*>(next))
+                radio->setChecked(true);
+        }
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QPushButton*>(target)) {
+        static_cast<QPushButton*>(target)->click();
+        return true;
+    }
+
+    FormKeyDown(key);
+
+    // A button that saw the press without its release would stay drawn pressed; the space bar presses
+    // nothing here anyway, since releases never reach the controls.
+    return key == Qt::Key_Space && qobject_cast<QAbstractButton*>(target);
+}
+
+void TForm::HandleKeyRelease(QKeyEvent* event) {
+    int key = event->key();
+    FormKeyUp(key);
+}
+
+void TForm::HandleFocusIn(QWidget* target, Qt::FocusReason reason) {
+    if (target != this && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        ControlEnter(target);
+}
+
+void TForm::FormKeyDown(int) {}
+
+void TForm::FormKeyUp(int& key) {
+    key = 0;
+}
+
+void TForm::FormShow() {}
+
+void TForm::FormClose() {}
+
+void TForm::ControlEnter(QWidget*) {}
+
+void TForm::SetTabOrder(std::vector<QWidget*> order) {
+    tabOrder_.assign(order.begin(), order.end());
+}
+
+void TForm::DockControls() {
+    DockChildren(this);
+}
+
+QWidget* TForm::ResolveTabStop(QWidget* entry) const {
+    if (!entry)
+        return nullptr;
+    const auto radios = entry->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    if (radios.isEmpty())
+        return entry;
+    const auto checked = std::find_if(radios.begin(), radios.end(), [](auto* r) { return r->isChecked(); });
+    return checked != radios.end() ? *checked : radios.front();
+}
+
+bool TForm::IsUsable(const QWidget* control) const {
+    return control && control->isVisibleTo(this) && control->isEnabled();
+}
+
+QWidget* TForm::FirstTabStop() const {
+    for (const auto& entry : tabOrder_)
+        if (QWidget* stop = ResolveTabStop(entry); IsUsable(stop))
+            return stop;
+    return nullptr;
+}
+
+QWidget* TForm::NextTabStop(const QWidget* from, bool forward) const {
+    const int count = static_cast<int>(tabOrder_.size());
+    int current = -1;
+    for (int i = 0; i < count; ++i) {
+        const QWidget* stop = ResolveTabStop(tabOrder_[i]);
+        if (from && (stop == from ||
+                     (qobject_cast<const QRadioButton*>(from) && tabOrder_[i] == from->parentWidget())))
+            current = i;
+    }
+    if (current < 0)
+        current = forward ? count - 1 : 0;
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((current + (forward ? step : -step)) % count + count) % count;
+        if (QWidget* stop = ResolveTabStop(tabOrder_[index]); IsUsable(stop))
+            return stop;
+    }
+    return nullptr;
+}
+
+QWidget* TForm::NextInContainer(QWidget* from, bool forward) const {
+    if (!from || from == this)
+        return nullptr;
+    std::vector<QWidget*> siblings;
+    if (qobject_cast<QRadioButton*>(from)) {
+        for (auto* radio : from->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            siblings.push_back(radio);
+    } else {
+        for (const auto& entry : tabOrder_)
+            if (QWidget* stop = ResolveTabStop(entry); stop && stop->parentWidget() == from->parentWidget())
+                siblings.push_back(stop);
+    }
+    const auto at = std::find(siblings.begin(), siblings.end(), from);
+    if (at == siblings.end())
+        return nullptr;
+    const int count = static_cast<int>(siblings.size());
+    const int current = static_cast<int>(at - siblings.begin());
+    for (int step = 1; step < count; ++step) {
+        QWidget* candidate = siblings[((current + (forward ? step : -step)) % count + count) % count];
+        if (IsUsable(candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    // A window behind a modal one takes no orders from the desktop.
+    if (event->spontaneous() && !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    emit Closed();
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (modalLoop_ && !event->spontaneous())
+        modalLoop_->quit();
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    DockControls();
+}
+
+} // namespace forms

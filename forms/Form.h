@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class QEventLoop;
+class QKeyEvent;
+
+namespace forms {
+
+// The base of every window of the program. It gives the windows what the program expects of its
+// toolkit: modal showing that disables the other windows, placement at the first showing, keyboard
+// preview before the focused control, the program's own Tab order, and closing that only hides.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    enum class TitleButtons { CloseOnly, All };
+
+    TForm(const char* name, const QString& caption, QSize outerSize, TitleButtons buttons);
+
+    // Shows the window on top of the others and returns when it has been closed.
+    void ShowModal();
+    // Shows the window without waiting (the main window).
+    void Show();
+    void Close() { close(); }
+
+    QSize OuterSize() const;
+    void SetOuterWidth(int width);
+    void SetOuterHeight(int height);
+
+    // Called by the application for every key and focus event aimed at one of this window's controls.
+    bool HandleKeyPress(QWidget* target, QKeyEvent* event);
+    void HandleKeyRelease(QKeyEvent* event);
+    void HandleFocusIn(QWidget* target, Qt::FocusReason reason);
+
+    // The control that gets the focus on the first activation: the first usable tab stop.
+    QWidget* FirstTabStop() const;
+
+signals:
+    // The window has been closed by any means (after FormClose).
+    void Closed();
+
+protected:
+    virtual void FormKeyDown(int key);
+    virtual void FormKeyUp(int& key);
+    virtual void FormShow();
+    virtual void FormClose();
+    // The focus moved into `control` from another control of this window (not a re-activation).
+    virtual void ControlEnter(QWidget* control);
+
+    // The Tab cycle, first to last. A radio group stands for its selected item.
+    void SetTabOrder(std::vector<QWidget*> order);
+    // Places the docked panels and pictures; the windows call it once their controls exist.
+    void DockControls();
+
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PrepareShowing();
+    QWidget* ResolveTabStop(QWidget* entry) const;
+    bool IsUsable(const QWidget* control) const;
+    QWidget* NextTabStop(const QWidget* from, bool forward) const;
+    QWidget* NextInContainer(QWidget* from, bool forward) const;
+
+    std::vector<QPointer<QWidget>> tabOrder_;
+    QEventLoop* modalLoop_ = nullptr;
+    bool shownBefore_ = false;
+};
+
+} // namespace forms

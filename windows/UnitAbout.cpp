@@ -1,0 +1,84 @@
+#include "windows/UnitAbout.h"
+
+#include "forms/Controls.h"
+#include "forms/Panel.h"
+#include "windows/MakerCard.h"
+#include "windows/NSOUnit.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+using namespace forms;
+
+TFormAbout* FormAbout = nullptr;
+
+namespace {
+const QString kManual = QStringLiteral("Ondrix_manual.pdf");
+}
+
+bool OpenDocumentWithDesktop(const QString& fileName) {
+    const QFileInfo document(fileName);
+    if (!document.isFile() || !document.isReadable())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(document.absoluteFilePath()));
+}
+
+TFormAbout::TFormAbout()
+    : TForm("FormAbout", QStringLiteral("О программе"), {600, 479}, TitleButtons::CloseOnly)
+    , openDocument_(OpenDocumentWithDesktop) {
+    SetBackground(this, colors::Olive);
+
+    Panel1 = new TPanel(this, "Panel1", {0, 392, 592, 60}, colors::Blue);
+    SetDock(Panel1, Dock::Bottom);
+    Button5 = MakeButton(Panel1, "Button5", {11, 7, 166, 45}, QStringLiteral("F10 - Выход"), {19, true});
+    Button1 = MakeButton(Panel1, "Button1", {419, 7, 166, 45}, QStringLiteral("F1 - Справка"), {19, true});
+
+    Panel2 = new TPanel(this, "Panel2", {0, 0, 592, 392}, colors::Blue);
+    SetDock(Panel2, Dock::Client);
+    Label2 = MakeLabel(Panel2, "Label2", {0, 102, 616, 37}, QStringLiteral("\" Ондрикс - 1 \""), {32, true},
+                       colors::Yellow);
+    Label3 = MakeLabel(Panel2, "Label3", {0, 144, 616, 37}, QStringLiteral("версия 1.05 Русская"), {24, true},
+                       colors::Yellow);
+    // Two lines the window lays out with the others but that carry no text in this edition.
+    Label4 = MakeLabel(Panel2, "Label4", {0, 186, 616, 37}, QString(), {24, true}, colors::Yellow);
+    Label5 = MakeLabel(Panel2, "Label5", {-24, 200, 616, 37}, QString(), {24, true}, colors::Yellow);
+    const MakerCard card = AddMakerCard(Panel2, 590);
+    Image1 = card.Image1;
+    Image2 = card.Image2;
+    Image3 = card.Image3;
+    Label6 = card.Label6;
+    Label8 = card.Label8;
+    Label7 = MakeLabel(Panel2, "Label7", {-16, 240, 616, 50}, maker::kCity, {24, true}, colors::Yellow);
+
+    connect(Panel2, &TPanel::Resized, this, &TFormAbout::Panel2Resize);
+    connect(Button1, &QPushButton::clicked, this, &TFormAbout::Button1Click);
+    connect(Button5, &QPushButton::clicked, this, &TFormAbout::Button5Click);
+    SetTabOrder({Button5, Button1});
+    DockControls();
+}
+
+void TFormAbout::Button1Click() {
+    if (!openDocument_(kManual))
+        ShowMessageWindow(QStringLiteral("Запрашиваемый документ не найден"));
+}
+
+void TFormAbout::Button5Click() {
+    Close();
+}
+
+void TFormAbout::Panel2Resize() {
+    const int width = Panel2->width();
+    for (QLabel* label : {Label2, Label3, Label4, Label5, Label7})
+        label->resize(width - 1, label->height());
+    Button1->move(width - 182, Button1->y());
+}
+
+void TFormAbout::FormKeyDown(int key) {
+    if (key == Qt::Key_F1)
+        Button1Click();
+    else if (key == Qt::Key_F10)
+        Close();
+}
