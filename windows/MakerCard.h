@@ -12,8 +12,8 @@ class TImage;
 namespace maker {
 inline const QString kCompany = QStringLiteral("ООО Ливарта");
 inline const QString kCity = QStringLiteral("г. Екатеринбург");
-inline const QString kWeb = QStringLiteral("www.livarta.example");
-inline const QString kEmail = QStringLiteral("info@livarta.example");
+inline const QString kWeb = QStringLiteral("www.lvt.example");
+inline const QString kEmail = QStringLiteral("info@lvt.example");
 } // namespace maker
 
 struct MakerCard {

@@ -1,0 +1,385 @@
+// The form layer on its own: placement arithmetic, modal showing and its nesting, the refusal of a
+// second modal showing, the error box, keyboard preview and the consumption of key releases.
+#include "GuiTest.h"
+
+#include "forms/DecimalSeparator.h"
+#include "forms/ErrorBox.h"
+#include "forms/Form.h"
+#include "forms/Placement.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace guitest;
+
+namespace {
+
+class ProbeForm : public forms::TForm {
+public:
+    explicit ProbeForm(const char* name)
+        : TForm(name, QString::fromLatin1(name), {300, 200}, TitleButtons::All) {
+        field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("field"));
+        field->setGeometry(10, 10, 100, 24);
+        first = new QPushButton(QStringLiteral("first"), this);
+        first->setGeometry(10, 50, 80, 24);
+        second = new QPushButton(QStringLiteral("second"), this);
+        second->setGeometry(100, 50, 80, 24);
+        SetTabOrder({first, field, second});
+        connect(first, &QPushButton::clicked, this, [this] { ++firstClicks; });
+    }
+
+    QLineEdit* field;
+    QPushButton* first;
+    QPushButton* second;
+    std::vector<int> keysDown;
+    int keysUp = 0;
+    int closes = 0;
+    std::vector<QWidget*> entered;
+
+protected:
+    void FormKeyDown(int key) override { keysDown.push_back(key); }
+    void FormKeyUp(int& key) override {
+        ++keysUp;
+        TForm::FormKeyUp(key);
+    }
+    void FormClose() override { ++closes; }
+    void ControlEnter(QWidget* control) override { entered.push_back(control); }
+
+public:
+    int firstClicks = 0;
+};
+
+// Counts the key releases that reach a control.
+class ReleaseCounter : public QObject {
+public:
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease)
+            ++releases;
+        return false;
+    }
+};
+
+} // namespace
+
+class FormsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->hide();
+    }
+
+    void roundHalfEven_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("rounded");
+        QTest::newRow("2.5 to even") << 2.5 << 2;
+        QTest::newRow("3.5 to even") << 3.5 << 4;
+        QTest::newRow("-38.5 to even") << -38.5 << -38;
+        QTest::newRow("-63.5 to even") << -63.5 << -64;
+        QTest::newRow("below half") << 45.49 << 45;
+        QTest::newRow("above half") << -0.51 << -1;
+        QTest::newRow("whole") << 7.0 << 7;
+    }
+    void roundHalfEven() {
+        QFETCH(double, value);
+        QFETCH(int, rounded);
+        QCOMPARE(forms::RoundHalfEven(value), rounded);
+    }
+
+    void placement_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<QPoint>("first");
+        QTest::addColumn<QPoint>("centred");
+        QTest::newRow("1024x768, large hint")
+            << QSize(1024, 768) << QSize(926, 677) << QPoint(49, 45) << QPoint(49, 46);
+        QTest::newRow("1024x768, small hint")
+            << QSize(1024, 768) << QSize(694, 462) << QPoint(165, 153) << QPoint(165, 153);
+        QTest::newRow("800x600, larger than screen")
+            << QSize(800, 600) << QSize(926, 677) << QPoint(0, 0) << QPoint(-63, -38);
+        QTest::newRow("1024x768, main window")
+            << QSize(1024, 768) << QSize(600, 479) << QPoint(212, 144) << QPoint(212, 144);
+        QTest::newRow("odd remainder truncates")
+            << QSize(801, 601) << QSize(600, 479) << QPoint(100, 61) << QPoint(100, 61);
+    }
+    void placement() {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, outer);
+        QFETCH(QPoint, first);
+        QFETCH(QPoint, centred);
+        QCOMPARE(forms::FirstShowPosition(screen, outer), first);
+        QCOMPARE(forms::RoundedCentrePosition(screen, outer), centred);
+    }
+
+    void errorBoxText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Floating point overflow"
+                                << "Floating point overflow.";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("ends in dot") << "done."
+                                     << "done.";
+        QTest::newRow("ends in exclamation") << "stop!"
+                                             << "stop!";
+        QTest::newRow("ends in slash") << "path/"
+                                       << "path/.";
+        QTest::newRow("ends in digit") << "error 5"
+                                       << "error 5.";
+        QTest::newRow("ends in Cyrillic") << "ошибка"
+                                          << "ошибка.";
+    }
+    void errorBoxText() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(forms::ErrorBoxText(message), shown);
+    }
+
+    void applicationTitle_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/bin/centrovka"
+                               << "centrovka";
+        QTest::newRow("upper case with extension") << "/opt/CENTROVKA.EXE"
+                                                   << "Centrovka";
+        QTest::newRow("cut at first dot") << "Centr.Ex.exe"
+                                          << "Centr";
+        QTest::newRow("single letter") << "X.exe"
+                                       << "X";
+    }
+    void applicationTitle() {
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        QCOMPARE(forms::ApplicationTitle(file), title);
+    }
+
+    void separatorFromLocale_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<uint>("separator");
+        QTest::newRow("C") << QLocale::c() << uint(U'.');
+        QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << uint(U',');
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << uint(U'.');
+        QTest::newRow("Arabic, Egypt") << QLocale(QLocale::Arabic, QLocale::Egypt) << uint(0x066B);
+    }
+    void separatorFromLocale() {
+        QFETCH(QLocale, locale);
+        QFETCH(uint, separator);
+        QCOMPARE(uint(forms::SeparatorFromLocale(locale)), separator);
+    }
+
+    void firstShowingIsCentredThenStaysWhereLeft() {
+        ProbeForm form("probe");
+        ModalScript script;
+        script.When(&form, [](QWidget* window) {
+            window->move(5, 7);
+            window->close();
+        });
+        form.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+
+        ModalScript again;
+        QPoint seen;
+        again.When(&form, [&seen](QWidget* window) {
+            seen = window->pos();
+            window->close();
+        });
+        form.ShowModal();
+        QVERIFY2(again.Done(), again.Report());
+        QCOMPARE(seen, QPoint(5, 7));
+    }
+
+    void firstShowingPosition() {
+        ProbeForm form("probe");
+        QPoint seen;
+        ModalScript script;
+        script.When(&form, [&seen](QWidget* window) {
+            seen = window->pos();
+            window->close();
+        });
+        form.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QCOMPARE(seen, forms::FirstShowPosition(screen, form.OuterSize()));
+        QCOMPARE(form.OuterSize(), QSize(300, 200));
+    }
+
+    void modalShowingNestsAndReenablesExactlyWhatItDisabled() {
+        ProbeForm base("base"), middle("middle"), top("top"), bystander("bystander"), hidden("hidden");
+        base.Show();
+        bystander.Show();
+        bystander.setEnabled(false); // disabled by someone else: must stay so
+        QVERIFY(WaitActive(&base));
+
+        bool baseDisabledUnderMiddle = false, middleDisabledUnderTop = false, topEnabled = false;
+        bool middleEnabledAgain = false, baseStillDisabled = false;
+        ModalScript script;
+        script
+            .When(&middle,
+                  [&](QWidget*) {
+                      baseDisabledUnderMiddle = !base.isEnabled();
+                      top.ShowModal();
+                      middleEnabledAgain = middle.isEnabled();
+                      baseStillDisabled = !base.isEnabled();
+                      middle.close();
+                  })
+            .When(&top, [&](QWidget*) {
+                middleDisabledUnderTop = !middle.isEnabled();
+                topEnabled = top.isEnabled();
+                top.close();
+            });
+        middle.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+
+        QVERIFY(baseDisabledUnderMiddle);
+        QVERIFY(middleDisabledUnderTop);
+        QVERIFY(topEnabled);
+        QVERIFY(middleEnabledAgain);
+        QVERIFY(baseStillDisabled);
+        QVERIFY(base.isEnabled());
+        QVERIFY(!bystander.isEnabled());
+        QVERIFY(hidden.isEnabled());
+        QVERIFY(!hidden.isVisible());
+        QVERIFY(!middle.isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return base.isActiveWindow(); }, 2000));
+    }
+
+    void secondModalShowingIsRefusedThroughTheErrorBox() {
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        QString text, caption;
+        bool stillOpen = false;
+        ModalScript script;
+        script.When(&dialog, [&](QWidget*) {
+            try {
+                dialog.ShowModal();
+            } catch (const std::runtime_error& failure) {
+                text = QString::fromUtf8(failure.what());
+            }
+            stillOpen = dialog.isVisible();
+            dialog.close();
+        });
+        dialog.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(text, QStringLiteral("Cannot make a visible window modal"));
+        QVERIFY(stillOpen);
+
+        // Escaping from an event handler, the failure reaches the error box and the program goes on.
+        ModalScript boxScript;
+        boxScript.When(&dialog, [&](QWidget*) {
+            QMetaObject::invokeMethod(
+                &dialog, [&] { dialog.ShowModal(); }, Qt::QueuedConnection);
+        });
+        boxScript.ExpectErrorBox(&text, &caption).When(&dialog, [](QWidget* window) { window->close(); });
+        dialog.ShowModal();
+        QVERIFY2(boxScript.Done(), boxScript.Report());
+        QCOMPARE(text, QStringLiteral("Cannot make a visible window modal."));
+        QCOMPARE(caption, forms::ApplicationTitle(QCoreApplication::applicationFilePath()));
+    }
+
+    void previewSeesKeysFirstAndReleasesAreConsumed() {
+        ProbeForm form("form");
+        ReleaseCounter counter;
+        form.field->installEventFilter(&counter);
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        form.field->setFocus(Qt::OtherFocusReason);
+        PressKey(&form, Qt::Key_F9, Qt::ShiftModifier);
+        PressKey(&form, Qt::Key_A);
+        // Shift arrives as a key of its own; F9 is seen as itself whatever is held with it.
+        QCOMPARE(form.keysDown, (std::vector<int>{Qt::Key_Shift, Qt::Key_F9, Qt::Key_A}));
+        QCOMPARE(form.field->text(), QStringLiteral("a")); // the preview does not consume the key
+        QCOMPARE(form.keysUp, 3);
+        QCOMPARE(counter.releases, 0);
+    }
+
+    void spaceNeverPressesAButtonButEnterDoes() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        form.first->setFocus(Qt::OtherFocusReason);
+        PressKey(&form, Qt::Key_Space);
+        QCOMPARE(form.firstClicks, 0);
+        QVERIFY(!form.first->isDown());
+        PressKey(&form, Qt::Key_Return);
+        QCOMPARE(form.firstClicks, 1);
+        form.field->setFocus(Qt::OtherFocusReason);
+        PressKey(&form, Qt::Key_Return);
+        QCOMPARE(form.firstClicks, 1);
+    }
+
+    void tabWalksTheOrderWithWrapAround() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.first);
+        const std::vector<QWidget*> forward{form.field, form.second, form.first, form.field};
+        for (QWidget* expected : forward) {
+            PressKey(&form, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        PressKey(&form, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.first);
+        PressKey(&form, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.second);
+        QVERIFY(form.keysDown.empty()); // focus keys never reach the preview
+    }
+
+    void arrowsMoveBetweenButtonsButNotOutOfAField() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        form.first->setFocus(Qt::OtherFocusReason);
+        PressKey(&form, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), form.field);
+        PressKey(&form, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), form.field);
+        form.second->setFocus(Qt::OtherFocusReason);
+        PressKey(&form, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form.first);
+        PressKey(&form, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), form.second);
+    }
+
+    void focusReturnsAfterAModalWindowWithoutEnteringTheControl() {
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        QTest::mouseClick(base.field, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), base.field);
+        QCOMPARE(base.entered, (std::vector<QWidget*>{base.field}));
+
+        ModalScript script;
+        script.When(&dialog, [](QWidget* window) { PressKey(window, Qt::Key_Return); });
+        QObject::connect(dialog.first, &QPushButton::clicked, &dialog, &QWidget::close);
+        dialog.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == base.field; }, 2000));
+        QCOMPARE(base.entered.size(), std::size_t(1));
+    }
+
+    void closingOnlyHidesAndKeepsState() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        form.field->setText(QStringLiteral("kept"));
+        form.second->setFocus(Qt::OtherFocusReason);
+        form.close();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.closes, 1);
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        QCOMPARE(form.field->text(), QStringLiteral("kept"));
+        QCOMPARE(QApplication::focusWidget(), form.second);
+    }
+};
+
+CENTROVKA_GUI_TEST_MAIN(FormsTest)
+#include "FormsTest.moc"
