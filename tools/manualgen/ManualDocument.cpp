@@ -1,0 +1,376 @@
+#include "ManualDocument.h"
+
+#include "ManualSource.h"
+#include "SvgObjectHandler.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QColor>
+#include <QPainter>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Sizes of margins, borders and padding are in pixels at 96 dpi; the layout scales them to the device.
+const QString kBodyFamily = QStringLiteral("Liberation Sans");
+const QString kMonoFamily = QStringLiteral("Liberation Mono");
+constexpr qreal kBodyPointSize = 10.5;
+const QColor kHeadingColour(0x1f, 0x3a, 0x68);
+const QColor kRuleColour(0x8a, 0x99, 0xb0);
+const QColor kTableHeaderBackground(0xdc, 0xe5, 0xf1);
+const QColor kNoteBackground(0xfd, 0xf3, 0xd8);
+
+struct HeadingStyle {
+    qreal pointSize;
+    qreal topMargin;
+    qreal bottomMargin;
+};
+
+HeadingStyle headingStyle(int level) {
+    switch (level) {
+    case 1:
+        return {16.0, 22.0, 10.0};
+    case 2:
+        return {12.5, 16.0, 6.0};
+    default:
+        return {kBodyPointSize, 12.0, 4.0};
+    }
+}
+
+bool isObjectOnly(const QTextBlock& block) {
+    const QString text = block.text().trimmed();
+    return !text.isEmpty() && text.count(QChar::ObjectReplacementCharacter) == text.size();
+}
+
+void setBlockCharFormat(const QTextBlock& block, const QTextCharFormat& change) {
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(change);
+    cursor.mergeBlockCharFormat(change);
+}
+
+} // namespace
+
+ManualDocument::ManualDocument(const QString& markdown, SvgObjectHandler& drawings, QPaintDevice& device,
+                               QSizeF textArea)
+    : textArea_(textArea) {
+    document_.documentLayout()->setPaintDevice(&device);
+    document_.setDocumentMargin(0);
+    document_.setPageSize(textArea);
+    QFont body(kBodyFamily);
+    body.setPointSizeF(kBodyPointSize);
+    document_.setDefaultFont(body);
+    document_.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+
+    drawings.setTextArea(textArea);
+    document_.documentLayout()->registerHandler(SvgObjectHandler::ObjectType, &drawings);
+    placeDrawings(drawings);
+    applyPageBreaks();
+    applyStyle();
+    styleTables();
+    paginate();
+}
+
+void ManualDocument::placeDrawings(SvgObjectHandler& drawings) {
+    // Markdown images name the drawing and its width as a fraction of the text width:
+    // ![](ctnr-1.svg?width=0.9).
+    struct Placement {
+        int position;
+        QTextCharFormat format;
+    };
+    QList<Placement> placements;
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            const QUrl url(fragment.charFormat().toImageFormat().name());
+            const QString file = url.path();
+            const QString width = QUrlQuery(url).queryItemValue(QStringLiteral("width"));
+            bool ok = true;
+            const double fraction = width.isEmpty() ? 1.0 : width.toDouble(&ok);
+            if (!ok || fraction <= 0.0 || fraction > 1.0)
+                throw std::runtime_error(
+                    QStringLiteral("drawing %1: width must be a fraction in (0, 1]").arg(file).toStdString());
+            drawings.load(file);
+            QTextCharFormat format;
+            format.setObjectType(SvgObjectHandler::ObjectType);
+            format.setProperty(SvgObjectHandler::FileProperty, file);
+            format.setProperty(SvgObjectHandler::WidthProperty, fraction);
+            for (int i = 0; i < fragment.length(); ++i)
+                placements.append({fragment.position() + i, format});
+        }
+    }
+    for (const Placement& placement : placements) {
+        QTextCursor cursor(&document_);
+        cursor.setPosition(placement.position);
+        cursor.setPosition(placement.position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(placement.format);
+    }
+}
+
+void ManualDocument::applyPageBreaks() {
+    // The marker paragraph goes; the block after it starts the new page.
+    QList<int> markers;
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+        if (block.text() == ManualSource::pageBreakMarker())
+            markers.prepend(block.blockNumber());
+    }
+    for (const int number : std::as_const(markers)) {
+        QTextCursor cursor(document_.findBlockByNumber(number));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        setPageBreakBefore(cursor.block(), true);
+    }
+}
+
+void ManualDocument::applyStyle() {
+    bool afterFigure = false;
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+        const bool inTable = QTextCursor(block).currentTable() != nullptr;
+        const bool figure = !inTable && isObjectOnly(block);
+        const int level = block.blockFormat().headingLevel();
+        QTextBlockFormat format = block.blockFormat();
+        QTextCharFormat chars;
+        chars.setProperty(QTextFormat::FontSizeAdjustment, 0);
+
+        if (level > 0) {
+            const HeadingStyle style = headingStyle(level);
+            format.setTopMargin(style.topMargin);
+            format.setBottomMargin(style.bottomMargin);
+            format.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
+            chars.setFontPointSize(style.pointSize);
+            chars.setFontWeight(QFont::Bold);
+            chars.setForeground(kHeadingColour);
+            keepWithNext_.insert(block.blockNumber());
+        } else if (inTable) {
+            format.setTopMargin(0);
+            format.setBottomMargin(0);
+            format.setLineHeight(110, QTextBlockFormat::ProportionalHeight);
+            format.setAlignment(isObjectOnly(block) ? Qt::AlignHCenter : Qt::AlignLeft);
+        } else if (figure) {
+            format.setAlignment(Qt::AlignHCenter);
+            format.setTopMargin(8);
+            format.setBottomMargin(2);
+            format.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
+            keepWithNext_.insert(block.blockNumber());
+        } else if (afterFigure && block.text().startsWith(QStringLiteral("Рисунок"))) {
+            format.setAlignment(Qt::AlignHCenter);
+            format.setBottomMargin(12);
+            chars.setFontItalic(true);
+            chars.setFontPointSize(kBodyPointSize - 1);
+        } else {
+            format.setLineHeight(118, QTextBlockFormat::ProportionalHeight);
+            format.setBottomMargin(block.textList() ? 3 : 7);
+            if (!block.textList())
+                format.setAlignment(Qt::AlignJustify);
+            // An introduction belongs with the list or table it introduces.
+            const QTextBlock next = block.next();
+            if (!block.textList() && next.isValid() &&
+                (next.textList() || QTextCursor(next).currentTable() || block.text().trimmed().endsWith(':')))
+                keepWithNext_.insert(block.blockNumber());
+        }
+        if (level == 0 && !figure && format.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
+            // Block quotes are the notes and warnings of the manual.
+            format.setLeftMargin(14);
+            format.setRightMargin(0);
+            format.setTopMargin(4);
+            format.setBottomMargin(10);
+            format.setBackground(kNoteBackground);
+            format.setAlignment(Qt::AlignLeft);
+        }
+        afterFigure = figure;
+
+        QTextCursor(block).setBlockFormat(format);
+        setBlockCharFormat(block, chars);
+        monospaceCode(block);
+    }
+}
+
+void ManualDocument::monospaceCode(const QTextBlock& block) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.charFormat().fontFixedPitch())
+            continue;
+        QTextCursor code(&document_);
+        code.setPosition(fragment.position());
+        code.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        QTextCharFormat mono;
+        mono.setFontFamilies({kMonoFamily});
+        code.mergeCharFormat(mono);
+    }
+}
+
+void ManualDocument::styleTables() {
+    QList<QTextTable*> tables;
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+        QTextTable* table = QTextCursor(block).currentTable();
+        if (table && !tables.contains(table))
+            tables.append(table);
+    }
+    for (QTextTable* table : tables) {
+        QTextTableFormat format = table->format();
+        format.setBorder(0.75);
+        format.setBorderBrush(kRuleColour);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(4);
+        format.setHeaderRowCount(1);
+        format.setTopMargin(4);
+        format.setBottomMargin(12);
+        format.setAlignment(Qt::AlignLeft);
+        table->setFormat(format);
+        for (int column = 0; column < table->columns(); ++column) {
+            QTextTableCell cell = table->cellAt(0, column);
+            QTextCharFormat cellFormat = cell.format();
+            cellFormat.setBackground(kTableHeaderBackground);
+            cell.setFormat(cellFormat);
+            QTextCursor cursor = cell.firstCursorPosition();
+            cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            cursor.mergeCharFormat(bold);
+        }
+    }
+}
+
+// The block's bounding rectangle starts where the block was placed; the layout moves lines that would
+// cross the foot of a page down to the next page, so the lines tell where the text really is.
+qreal ManualDocument::firstLineTop(const QTextBlock& block) const {
+    const QTextLayout* layout = block.layout();
+    const QRectF rect = document_.documentLayout()->blockBoundingRect(block);
+    if (!layout || layout->lineCount() == 0)
+        return rect.top();
+    return rect.top() + layout->lineAt(0).y();
+}
+
+qreal ManualDocument::lastLineBottom(const QTextBlock& block) const {
+    const QTextLayout* layout = block.layout();
+    const QRectF rect = document_.documentLayout()->blockBoundingRect(block);
+    if (!layout || layout->lineCount() == 0)
+        return rect.bottom();
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    return rect.top() + last.y() + last.height();
+}
+
+int ManualDocument::pageAt(qreal y) const {
+    return static_cast<int>(std::floor(y / textArea_.height()));
+}
+
+QTextTable* ManualDocument::tableStartingAt(const QTextBlock& block) const {
+    QTextTable* table = QTextCursor(block).currentTable();
+    return table && table->cellAt(0, 0).firstCursorPosition().block() == block ? table : nullptr;
+}
+
+bool ManualDocument::hasPageBreakBefore(const QTextBlock& block) const {
+    const QTextFormat::PageBreakFlags policy = tableStartingAt(block)
+                                                   ? tableStartingAt(block)->format().pageBreakPolicy()
+                                                   : block.blockFormat().pageBreakPolicy();
+    return policy & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+void ManualDocument::setPageBreakBefore(const QTextBlock& block, bool on) {
+    const QTextFormat::PageBreakFlags policy =
+        on ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto;
+    if (QTextTable* table = tableStartingAt(block)) {
+        QTextTableFormat format = table->format();
+        format.setPageBreakPolicy(policy);
+        table->setFormat(format);
+        return;
+    }
+    QTextBlockFormat format = block.blockFormat();
+    format.setPageBreakPolicy(policy);
+    QTextCursor(block).setBlockFormat(format);
+}
+
+bool ManualDocument::needsNewPage(const QTextBlock& block) const {
+    if (hasPageBreakBefore(block))
+        return false;
+    const int here = pageAt(firstLineTop(block) + 0.5);
+    const bool split = pageAt(lastLineBottom(block) - 0.5) != here;
+
+    if (keepWithNext_.contains(block.blockNumber())) {
+        const QTextBlock next = block.next();
+        if (next.isValid() && (split || pageAt(firstLineTop(next) + 0.5) != here))
+            return true;
+    }
+    if (QTextTable* table = tableStartingAt(block)) {
+        // Short tables stay on one page; long ones may run on, with their heading row repeated.
+        qreal bottom = 0;
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextBlock last = table->cellAt(table->rows() - 1, column).lastCursorPosition().block();
+            bottom = std::max(bottom, lastLineBottom(last));
+        }
+        return pageAt(bottom - 0.5) != here && bottom - firstLineTop(block) < textArea_.height() * 0.75;
+    }
+    const bool inTable = QTextCursor(block).currentTable() != nullptr;
+    if (!inTable && isObjectOnly(block)) {
+        // A drawing the layout had to push down would also leave a stray slice of itself on the page
+        // before; give it a clean page instead.
+        const QTextLayout* layout = block.layout();
+        return layout && layout->lineCount() > 0 && layout->lineAt(0).y() > 0.5;
+    }
+    // Notes are read as a whole.
+    return !inTable && split && block.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) > 0;
+}
+
+void ManualDocument::paginate() {
+    // Qt lays text out on pages but knows no "keep with next" or "keep together": push the first block
+    // that breaks such a rule to a new page and lay out again, until nothing moves. A block pushed
+    // earlier that now follows a pushed block loses its own break, or the pair would leave a page with
+    // one line on it.
+    QSet<int> pushed;
+    for (int round = 0; round < 500; ++round) {
+        QTextBlock culprit;
+        for (QTextBlock block = document_.begin(); block.isValid() && !culprit.isValid();
+             block = block.next()) {
+            if (needsNewPage(block))
+                culprit = block;
+        }
+        if (!culprit.isValid())
+            return;
+        setPageBreakBefore(culprit, true);
+        pushed.insert(culprit.blockNumber());
+        for (int next = culprit.blockNumber() + 1; pushed.contains(next); ++next) {
+            setPageBreakBefore(document_.findBlockByNumber(next), false);
+            pushed.remove(next);
+        }
+    }
+    throw std::runtime_error("paginating the manual did not settle");
+}
+
+int ManualDocument::pageCount() const {
+    return document_.pageCount();
+}
+
+QList<ManualDocument::Heading> ManualDocument::headings() const {
+    QList<Heading> result;
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        if (level > 0)
+            result.append({level, block.text().trimmed(), pageAt(firstLineTop(block) + 0.5)});
+    }
+    return result;
+}
+
+void ManualDocument::drawPage(QPainter& painter, int page) const {
+    painter.save();
+    const QRectF area(QPointF(0, page * textArea_.height()), textArea_);
+    painter.setClipRect(QRectF(QPointF(0, 0), textArea_));
+    painter.translate(0, -area.top());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = area;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document_.documentLayout()->draw(&painter, context);
+    painter.restore();
+}

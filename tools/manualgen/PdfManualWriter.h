@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ManualDocument.h"
+#include "ManualSource.h"
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+class QPdfWriter;
+class SvgObjectHandler;
+
+// Writes the manual as an A4 PDF: title page, contents, then the body with a running header and footer.
+class PdfManualWriter {
+public:
+    PdfManualWriter(ManualSource source, QString pictureDir);
+
+    // Throws std::runtime_error on any failure; the output file is replaced only on success.
+    void write(const QString& outputPath) const;
+
+private:
+    struct Page {
+        QSizeF size;     // whole sheet, device units
+        QRectF textArea; // where the body goes
+        qreal mm;        // device units per millimetre
+    };
+
+    void drawTitlePage(QPainter& painter, const Page& page, SvgObjectHandler& drawings) const;
+    struct ContentsLayout {
+        qreal lineHeight; // device units
+        int perPage;
+        int pages;
+    };
+
+    void drawContents(QPainter& painter, const Page& page, const ContentsLayout& layout,
+                      const QList<ManualDocument::Heading>& entries, int firstEntry, int firstBodyPage) const;
+    void drawHeaderAndFooter(QPainter& painter, const Page& page, const QString& chapter, int pageNumber,
+                             int pageTotal) const;
+    static ContentsLayout contentsLayout(QPdfWriter& writer, const Page& page, qsizetype entries);
+
+    ManualSource source_;
+    QString pictureDir_;
+};

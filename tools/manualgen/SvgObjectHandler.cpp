@@ -1,0 +1,58 @@
+#include "SvgObjectHandler.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <stdexcept>
+
+SvgObjectHandler::SvgObjectHandler(QString pictureDir, QObject* parent)
+    : QObject(parent)
+    , pictureDir_(std::move(pictureDir)) {}
+
+SvgObjectHandler::~SvgObjectHandler() = default;
+
+void SvgObjectHandler::load(const QString& file) {
+    if (renderers_.count(file))
+        return;
+    const QString path = QDir(pictureDir_).filePath(file);
+    if (!QFileInfo::exists(path))
+        throw std::runtime_error(QStringLiteral("drawing %1 not found").arg(path).toStdString());
+    auto renderer = std::make_unique<QSvgRenderer>(path);
+    if (!renderer->isValid() || renderer->viewBoxF().isEmpty())
+        throw std::runtime_error(QStringLiteral("drawing %1 is not a valid SVG").arg(path).toStdString());
+    renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+    renderers_.emplace(file, std::move(renderer));
+}
+
+QSvgRenderer* SvgObjectHandler::find(const QString& file) const {
+    const auto it = renderers_.find(file);
+    return it == renderers_.end() ? nullptr : it->second.get();
+}
+
+QSizeF SvgObjectHandler::naturalSize(const QString& file) const {
+    const QSvgRenderer* renderer = find(file);
+    return renderer ? renderer->viewBoxF().size() : QSizeF();
+}
+
+void SvgObjectHandler::render(QPainter* painter, const QString& file, const QRectF& rect) const {
+    if (QSvgRenderer* renderer = find(file))
+        renderer->render(painter, rect);
+}
+
+QSizeF SvgObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
+    const QSizeF natural = naturalSize(format.stringProperty(FileProperty));
+    if (natural.isEmpty() || textArea_.isEmpty())
+        return {};
+    // Never taller than most of a page, or the layout could not place it at all.
+    qreal width = textArea_.width() * format.doubleProperty(WidthProperty);
+    width = std::min(width, textArea_.height() * 0.8 * natural.width() / natural.height());
+    return {width, width * natural.height() / natural.width()};
+}
+
+void SvgObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                                  const QTextFormat& format) {
+    render(painter, format.stringProperty(FileProperty), rect);
+}

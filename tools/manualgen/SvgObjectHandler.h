@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <QTextFormat>
+#include <QTextObjectInterface>
+
+#include <map>
+#include <memory>
+
+class QSvgRenderer;
+
+// Draws the SVG drawings inside the text as vector graphics, so they stay sharp at any zoom of the PDF.
+// Drawings are loaded up front (load() throws on a missing or broken file); the layout callbacks,
+// which must not throw, only look them up.
+class SvgObjectHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    static constexpr int ObjectType = QTextFormat::UserObject + 1;
+    static constexpr int FileProperty = QTextFormat::UserProperty + 1;
+    // Width as a fraction of the text width of the page.
+    static constexpr int WidthProperty = QTextFormat::UserProperty + 2;
+
+    SvgObjectHandler(QString pictureDir, QObject* parent);
+    ~SvgObjectHandler() override;
+
+    void load(const QString& file);
+    void setTextArea(QSizeF area) { textArea_ = area; }
+    QSizeF naturalSize(const QString& file) const;
+    void render(QPainter* painter, const QString& file, const QRectF& rect) const;
+
+    QSizeF intrinsicSize(QTextDocument* doc, int posInDocument, const QTextFormat& format) override;
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
+                    const QTextFormat& format) override;
+
+private:
+    QSvgRenderer* find(const QString& file) const;
+
+    QString pictureDir_;
+    QSizeF textArea_;
+    std::map<QString, std::unique_ptr<QSvgRenderer>> renderers_;
+};
