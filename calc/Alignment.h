@@ -21,14 +21,21 @@ class FloatingPointFault : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Every step in x87 extended precision, each result rounded once to double. R = 0 faults (division
+// by zero, or invalid when L1 is ±0 as well), and so does a result beyond the double range
+// (overflow). The caller's floating-point environment is left exactly as it was.
 AlignmentResult ComputeAlignment(const AlignmentInput& input);
 
 // Reads one field's text (UTF-8) with the current decimal separator; nullopt when it does not read.
 std::optional<double> ParseNumber(std::string_view utf8Text);
 
-// Writes one correction in the "0.00" format with the current decimal separator (UTF-8).
+// Writes one correction in the "0.00" format with the current decimal separator (UTF-8); from 10^18
+// up in the general form ("1E18"). The computation never yields NaN or infinity, which would be
+// written "NAN", "INF" and "-INF".
 std::string FormatCorrection(double value);
 
+// The one setting shared by reading and writing. A code that is not a Unicode character (a surrogate,
+// or beyond U+10FFFF) sets the point instead.
 void SetDecimalSeparator(char32_t separator);
 char32_t DecimalSeparator();
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+
+namespace reference {
+
+// Reads a number text the slow, obvious way: a regular expression for the syntax and exact
+// rational arithmetic for the value, correctly rounded to double.
+class ReferenceReader {
+public:
+    explicit ReferenceReader(std::string_view separatorUtf8);
+
+    std::optional<double> Read(std::string_view text) const;
+
+private:
+    std::regex pattern_;
+};
+
+} // namespace reference
