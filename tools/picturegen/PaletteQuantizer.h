@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRgb>
+
+// Maps a true-colour image onto a palette of at most 16 colours. Colours that are already in the palette
+// map onto themselves without error, so the flat areas of the drawings stay clean; with diffusion only the
+// anti-aliased edges between them are dithered.
+class PaletteQuantizer {
+public:
+    enum class Dither { None, Diffuse };
+
+    explicit PaletteQuantizer(QList<QRgb> palette = vgaPalette());
+
+    // The 16 standard Windows/VGA colours, in the order of the classic system palette.
+    static QList<QRgb> vgaPalette();
+
+    // Returns a Format_Indexed8 image whose colour table is the palette.
+    QImage quantize(const QImage& source, Dither dither) const;
+
+    int nearestIndex(int r, int g, int b) const;
+
+private:
+    QList<QRgb> m_palette;
+};
