@@ -3,8 +3,10 @@
 #include <bit>
 #include <cfenv>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -179,6 +181,28 @@ const ExactCase kExactCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ExactOutcomeTest, testing::ValuesIn(kExactCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The window never passes NaN or infinity, but such an input must still give an answer: R = 0
+// keeps its division fault, and otherwise the non-finite values flow through without a fault.
+TEST(NonFiniteInputTest, GivesAnAnswerWithoutCrashing) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    EXPECT_EQ(Compute({nan, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kVariant2}).fault, kDivision);
+
+    const Outcome infinite = Compute({100, 300, 50, inf, 0, 0, 0, 0, 0, 0, 0, kVariant2});
+    ASSERT_TRUE(infinite.result);
+    EXPECT_EQ(infinite.result->Z1, inf);
+    EXPECT_EQ(infinite.result->Y1, 0.0);
+
+    const Outcome notANumber = Compute({100, 300, 50, 0, 0, 0, 0, nan, 0, 0, 0, kVariant1});
+    ASSERT_TRUE(notANumber.result);
+    EXPECT_TRUE(std::isnan(notANumber.result->Z2));
+
+    const Outcome infiniteR = Compute({100, 300, inf, 0.5, 0, 0, 0, 7, 0, 0, 0, kVariant2});
+    ASSERT_TRUE(infiniteR.result);
+    EXPECT_EQ(infiniteR.result->Z1, 0.25);
+}
 
 // Whatever the caller's floating-point environment, the computation runs with round to nearest,
 // extended precision and no traps, and hands the environment back untouched: Qt and everything
