@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrlQuery>
 
@@ -19,7 +20,8 @@
 
 namespace {
 
-// Sizes of margins, borders and padding are in pixels at 96 dpi; the layout scales them to the device.
+// Sizes are in pixels at 96 dpi. The layout scales top and bottom margins, borders, padding and indents
+// to the device itself, but not left and right margins: those go through px().
 const QString kBodyFamily = QStringLiteral("Liberation Sans");
 const QString kMonoFamily = QStringLiteral("Liberation Mono");
 constexpr qreal kBodyPointSize = 10.5;
@@ -27,6 +29,11 @@ const QColor kHeadingColour(0x1f, 0x3a, 0x68);
 const QColor kRuleColour(0x8a, 0x99, 0xb0);
 const QColor kTableHeaderBackground(0xdc, 0xe5, 0xf1);
 const QColor kNoteBackground(0xfd, 0xf3, 0xd8);
+const QColor kNoteAccent(0xe0, 0xa2, 0x1b);
+// Room between a note's text and the edge of its box, in pixels at 96 dpi.
+constexpr qreal kNotePadding = 7;
+// Extra space between the lines of body text, in pixels at 96 dpi.
+constexpr qreal kLeading = 2.5;
 
 struct HeadingStyle {
     qreal pointSize;
@@ -169,10 +176,12 @@ void ManualDocument::applyStyle() {
             chars.setFontItalic(true);
             chars.setFontPointSize(kBodyPointSize - 1);
         } else {
-            format.setLineHeight(118, QTextBlockFormat::ProportionalHeight);
+            // Extra leading as a distance, not a proportion: Qt draws list numbers and bullets on the
+            // natural baseline, which a proportional height would shift away from the text.
+            format.setLineHeight(kLeading, QTextBlockFormat::LineDistanceHeight);
             format.setBottomMargin(block.textList() ? 3 : 7);
-            if (!block.textList())
-                format.setAlignment(Qt::AlignJustify);
+            // Ragged right: without hyphenation, justified Russian text opens wide gaps.
+            format.setAlignment(Qt::AlignLeft);
             // An introduction belongs with the list or table it introduces.
             const QTextBlock next = block.next();
             if (!block.textList() && next.isValid() &&
@@ -180,13 +189,13 @@ void ManualDocument::applyStyle() {
                 keepWithNext_.insert(block.blockNumber());
         }
         if (level == 0 && !figure && format.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
-            // Block quotes are the notes and warnings of the manual.
-            format.setLeftMargin(14);
-            format.setRightMargin(0);
-            format.setTopMargin(4);
-            format.setBottomMargin(10);
-            format.setBackground(kNoteBackground);
+            // Block quotes are the notes and warnings of the manual, drawn in a box (drawPage).
+            format.setLeftMargin(px(kNotePadding + 5));
+            format.setRightMargin(px(kNotePadding));
+            format.setTopMargin(kNotePadding + 4);
+            format.setBottomMargin(kNotePadding + 8);
             format.setAlignment(Qt::AlignLeft);
+            notes_.append(block.blockNumber());
         }
         afterFigure = figure;
 
@@ -263,6 +272,19 @@ qreal ManualDocument::lastLineBottom(const QTextBlock& block) const {
     return rect.top() + last.y() + last.height();
 }
 
+QRectF ManualDocument::linesRect(const QTextBlock& block) const {
+    const QTextLayout* layout = block.layout();
+    const QPointF origin = document_.documentLayout()->blockBoundingRect(block).topLeft();
+    QRectF rect;
+    for (int i = 0; layout && i < layout->lineCount(); ++i)
+        rect |= layout->lineAt(i).rect().translated(origin);
+    return rect;
+}
+
+qreal ManualDocument::px(qreal pixels) const {
+    return pixels * document_.documentLayout()->paintDevice()->logicalDpiY() / 96.0;
+}
+
 int ManualDocument::pageAt(qreal y) const {
     return static_cast<int>(std::floor(y / textArea_.height()));
 }
@@ -312,6 +334,12 @@ bool ManualDocument::needsNewPage(const QTextBlock& block) const {
             bottom = std::max(bottom, lastLineBottom(last));
         }
         return pageAt(bottom - 0.5) != here && bottom - firstLineTop(block) < textArea_.height() * 0.75;
+    }
+    if (QTextList* list = block.textList(); list && list->itemNumber(block) == 0) {
+        // Short lists are read as a whole.
+        const QTextBlock last = list->item(list->count() - 1);
+        const qreal bottom = lastLineBottom(last);
+        return pageAt(bottom - 0.5) != here && bottom - firstLineTop(block) < textArea_.height() / 3;
     }
     const bool inTable = QTextCursor(block).currentTable() != nullptr;
     if (!inTable && isObjectOnly(block)) {
@@ -368,6 +396,18 @@ void ManualDocument::drawPage(QPainter& painter, int page) const {
     const QRectF area(QPointF(0, page * textArea_.height()), textArea_);
     painter.setClipRect(QRectF(QPointF(0, 0), textArea_));
     painter.translate(0, -area.top());
+
+    for (const int number : notes_) {
+        const QTextBlock block = document_.findBlockByNumber(number);
+        const QRectF text = linesRect(block);
+        if (!text.intersects(area))
+            continue;
+        const QRectF box =
+            text.adjusted(-px(kNotePadding + 2), -px(kNotePadding), px(kNotePadding), px(kNotePadding));
+        painter.fillRect(box, kNoteBackground);
+        painter.fillRect(QRectF(box.topLeft(), QSizeF(px(3), box.height())), kNoteAccent);
+    }
+
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = area;
     context.palette.setColor(QPalette::Text, Qt::black);

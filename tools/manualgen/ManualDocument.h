@@ -44,9 +44,12 @@ private:
     void setPageBreakBefore(const QTextBlock& block, bool on);
     qreal firstLineTop(const QTextBlock& block) const;
     qreal lastLineBottom(const QTextBlock& block) const;
+    QRectF linesRect(const QTextBlock& block) const;
+    qreal px(qreal pixels) const;
     int pageAt(qreal y) const;
 
     QTextDocument document_;
     QSizeF textArea_;
     QSet<int> keepWithNext_; // numbers of the blocks that must not end a page
+    QList<int> notes_;       // numbers of the blocks drawn as notes
 };

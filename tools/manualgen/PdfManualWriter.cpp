@@ -112,10 +112,14 @@ void PdfManualWriter::write(const QString& outputPath) const {
     const QList<ManualDocument::Heading> headings = body.headings();
     for (int i = 0; i < body.pageCount(); ++i) {
         writer.newPage();
+        // The header names the first chapter that starts on the page, else the one running on.
         QString chapter;
         for (const ManualDocument::Heading& heading : headings) {
-            if (heading.level == 1 && heading.page <= i)
-                chapter = heading.text;
+            if (heading.level != 1 || heading.page > i)
+                continue;
+            chapter = heading.text;
+            if (heading.page == i)
+                break;
         }
         painter.save();
         painter.translate(page.textArea.topLeft());
