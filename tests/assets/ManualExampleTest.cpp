@@ -1,6 +1,7 @@
 // The user manual's worked example must be what the program itself computes and prints: the inputs and
 // the printed results are read from the manual's source text, the tables after the "example:" markers,
-// and recomputed with the core. The built PDF is checked for being a real, complete document.
+// and recomputed with the core; the drawing of the window must show the same. The built PDF is checked
+// for being a real, complete document.
 
 #include "calc/Alignment.h"
 
@@ -193,6 +194,27 @@ TEST_F(ManualExample, ReadingsPassTheManualsPlausibilityCheck) {
     const calc::AlignmentInput in = Input();
     EXPECT_NEAR(in.R1 + in.R3, in.R2 + in.R4, 0.02);
     EXPECT_NEAR(in.A1 + in.A3, in.A2 + in.A4, 0.02);
+}
+
+TEST_F(ManualExample, WindowDrawingShowsTheExample) {
+    // The drawing of the calculator window shows the example after F9: every field as in the tables.
+    const std::string svg = ReadFile(MANUAL_WINDOW_DRAWING);
+    ASSERT_FALSE(svg.empty()) << "cannot read " << MANUAL_WINDOW_DRAWING;
+    std::map<std::string, std::string> shown;
+    const std::regex field(R"re(id="value-(\w+)"[^>]*>([^<]*)<)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), field); it != std::sregex_iterator(); ++it)
+        shown.emplace((*it)[1], (*it)[2]);
+
+    std::map<std::string, std::string> expected;
+    for (const char* table : {"example:input", "example:results"}) {
+        const std::vector<Row> rows = TableAfterMarker(source_, table);
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const std::string name = FieldName(rows[i].at(0));
+            expected[name == "Вариант" ? "variant" : name] = rows[i].at(1);
+        }
+    }
+    EXPECT_EQ(expected.size(), 16u) << "variant, eleven inputs and four results";
+    EXPECT_EQ(shown, expected);
 }
 
 TEST(ManualPdf, IsACompletePdfDocumentOfPlausibleLength) {

@@ -57,9 +57,9 @@ qreal drawCentred(QPainter& painter, qreal width, qreal top, const QString& text
 
 } // namespace
 
-PdfManualWriter::PdfManualWriter(ManualSource source, QString pictureDir)
+PdfManualWriter::PdfManualWriter(ManualSource source, QStringList pictureDirs)
     : source_(std::move(source))
-    , pictureDir_(std::move(pictureDir)) {}
+    , pictureDirs_(std::move(pictureDirs)) {}
 
 void PdfManualWriter::write(const QString& outputPath) const {
     // Without the font Qt would quietly substitute another one, and the pages would not be what we looked at.
@@ -83,7 +83,7 @@ void PdfManualWriter::write(const QString& outputPath) const {
     page.textArea = QRectF(kLeft * page.mm, kTop * page.mm, page.size.width() - (kLeft + kRight) * page.mm,
                            page.size.height() - (kTop + kBottom) * page.mm);
 
-    SvgObjectHandler drawings(pictureDir_, nullptr);
+    SvgObjectHandler drawings(pictureDirs_, nullptr);
     drawings.load(source_.meta(QStringLiteral("banner")));
     drawings.load(source_.meta(QStringLiteral("emblem")));
     const ManualDocument body(source_.markdown(), drawings, writer, page.textArea.size());

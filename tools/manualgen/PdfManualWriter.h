@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 class QPdfWriter;
@@ -14,7 +15,7 @@ class SvgObjectHandler;
 // Writes the manual as an A4 PDF: title page, contents, then the body with a running header and footer.
 class PdfManualWriter {
 public:
-    PdfManualWriter(ManualSource source, QString pictureDir);
+    PdfManualWriter(ManualSource source, QStringList pictureDirs);
 
     // Throws std::runtime_error on any failure; the output file is replaced only on success.
     void write(const QString& outputPath) const;
@@ -40,5 +41,5 @@ private:
     static ContentsLayout contentsLayout(QPdfWriter& writer, const Page& page, qsizetype entries);
 
     ManualSource source_;
-    QString pictureDir_;
+    QStringList pictureDirs_;
 };

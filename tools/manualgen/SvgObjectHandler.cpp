@@ -8,18 +8,26 @@
 #include <algorithm>
 #include <stdexcept>
 
-SvgObjectHandler::SvgObjectHandler(QString pictureDir, QObject* parent)
+SvgObjectHandler::SvgObjectHandler(QStringList pictureDirs, QObject* parent)
     : QObject(parent)
-    , pictureDir_(std::move(pictureDir)) {}
+    , pictureDirs_(std::move(pictureDirs)) {}
 
 SvgObjectHandler::~SvgObjectHandler() = default;
 
 void SvgObjectHandler::load(const QString& file) {
     if (renderers_.count(file))
         return;
-    const QString path = QDir(pictureDir_).filePath(file);
-    if (!QFileInfo::exists(path))
-        throw std::runtime_error(QStringLiteral("drawing %1 not found").arg(path).toStdString());
+    QString path;
+    for (const QString& dir : pictureDirs_) {
+        path = QDir(dir).filePath(file);
+        if (QFileInfo::exists(path))
+            break;
+        path.clear();
+    }
+    if (path.isEmpty())
+        throw std::runtime_error(QStringLiteral("drawing %1 not found in %2")
+                                     .arg(file, pictureDirs_.join(QStringLiteral(", ")))
+                                     .toStdString());
     auto renderer = std::make_unique<QSvgRenderer>(path);
     if (!renderer->isValid() || renderer->viewBoxF().isEmpty())
         throw std::runtime_error(QStringLiteral("drawing %1 is not a valid SVG").arg(path).toStdString());

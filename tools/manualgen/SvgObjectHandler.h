@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QTextFormat>
 #include <QTextObjectInterface>
 
@@ -24,7 +25,8 @@ public:
     // Width as a fraction of the text width of the page.
     static constexpr int WidthProperty = QTextFormat::UserProperty + 2;
 
-    SvgObjectHandler(QString pictureDir, QObject* parent);
+    // Drawings are looked up in the folders in order.
+    SvgObjectHandler(QStringList pictureDirs, QObject* parent);
     ~SvgObjectHandler() override;
 
     void load(const QString& file);
@@ -39,7 +41,7 @@ public:
 private:
     QSvgRenderer* find(const QString& file) const;
 
-    QString pictureDir_;
+    QStringList pictureDirs_;
     QSizeF textArea_;
     std::map<QString, std::unique_ptr<QSvgRenderer>> renderers_;
 };

@@ -1,5 +1,5 @@
 // manualgen: builds the user manual PDF from its Markdown source and the SVG drawings.
-//   manualgen --pictures <dir> --output <file.pdf> <source.md>
+//   manualgen --pictures <dir> [--pictures <dir>...] --output <file.pdf> <source.md>
 #include "ManualSource.h"
 #include "PdfManualWriter.h"
 
@@ -17,7 +17,8 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(QStringLiteral("Builds the user manual PDF."));
     parser.addHelpOption();
     const QCommandLineOption pictures(QStringLiteral("pictures"),
-                                      QStringLiteral("Folder of the SVG drawings."), QStringLiteral("dir"));
+                                      QStringLiteral("Folder of SVG drawings; may be repeated."),
+                                      QStringLiteral("dir"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("PDF to write."),
                                     QStringLiteral("file"));
     parser.addOption(pictures);
@@ -31,7 +32,7 @@ int main(int argc, char* argv[]) {
 
     try {
         const ManualSource source = ManualSource::fromFile(parser.positionalArguments().constFirst());
-        PdfManualWriter(source, parser.value(pictures)).write(parser.value(output));
+        PdfManualWriter(source, parser.values(pictures)).write(parser.value(output));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "manualgen: error: %s\n", error.what());
         return 1;
