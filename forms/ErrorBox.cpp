@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPointer>
 
 namespace forms {
 
@@ -29,7 +28,6 @@ void ShowErrorBox(const QString& message) {
     if (QWidget* grabber = QWidget::keyboardGrabber())
         grabber->releaseKeyboard();
 
-    const QPointer<QWidget> previous = QApplication::activeWindow();
     WindowDisabler disabler(nullptr);
 
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
@@ -38,8 +36,6 @@ void ShowErrorBox(const QString& message) {
     box.exec();
 
     disabler.Restore();
-    if (previous)
-        previous->activateWindow();
 }
 
 } // namespace forms

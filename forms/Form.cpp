@@ -46,7 +46,6 @@ void TForm::ShowModal() {
     if (isVisible())
         throw std::runtime_error("Cannot make a visible window modal");
 
-    const QPointer<QWidget> previous = QApplication::activeWindow();
     WindowDisabler disabler(this);
     PrepareShowing();
     show();
@@ -61,8 +60,6 @@ void TForm::ShowModal() {
 
     hide();
     disabler.Restore();
-    if (previous)
-        previous->activateWindow();
 }
 
 void TForm::Show() {
@@ -209,6 +206,13 @@ QWidget* TForm::NextInContainer(QWidget* from, bool forward) const {
             return candidate;
     }
     return nullptr;
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        lastActivated_ = std::chrono::steady_clock::now();
+    return QWidget::event(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

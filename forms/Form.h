@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <vector>
 
 class QEventLoop;
@@ -38,6 +39,8 @@ public:
     // The control that gets the focus on the first activation: the first usable tab stop.
     QWidget* FirstTabStop() const;
 
+    std::chrono::steady_clock::time_point LastActivated() const { return lastActivated_; }
+
 signals:
     // The window has been closed by any means (after FormClose).
     void Closed();
@@ -55,6 +58,7 @@ protected:
     // Places the docked panels and pictures; the windows call it once their controls exist.
     void DockControls();
 
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -69,6 +73,7 @@ private:
     std::vector<QPointer<QWidget>> tabOrder_;
     QEventLoop* modalLoop_ = nullptr;
     bool shownBefore_ = false;
+    std::chrono::steady_clock::time_point lastActivated_{};
 };
 
 } // namespace forms

@@ -1,5 +1,7 @@
 #include "forms/WindowDisabler.h"
 
+#include "forms/Form.h"
+
 #include <QApplication>
 
 namespace forms {
@@ -12,6 +14,20 @@ WindowDisabler::WindowDisabler(const QWidget* except) {
     }
     for (const Disabled& entry : disabled_)
         entry.window->setEnabled(false);
+
+    // Activation is asynchronous: right after one modal window closes and before the next opens, the
+    // platform may not have activated the window underneath yet. Then the form activated last is the
+    // one the user was in.
+    previous_ = QApplication::activeWindow();
+    if (!previous_ || !previous_->isVisible() || previous_ == except) {
+        previous_ = nullptr;
+        for (const Disabled& entry : disabled_) {
+            const auto* form = qobject_cast<const TForm*>(entry.window.data());
+            const auto* best = qobject_cast<const TForm*>(previous_.data());
+            if (form && (!best || form->LastActivated() > best->LastActivated()))
+                previous_ = entry.window;
+        }
+    }
 }
 
 WindowDisabler::~WindowDisabler() {
@@ -27,6 +43,9 @@ void WindowDisabler::Restore() {
             entry.focus->setFocus(Qt::ActiveWindowFocusReason);
     }
     disabled_.clear();
+    if (previous_ && previous_->isVisible())
+        previous_->activateWindow();
+    previous_ = nullptr;
 }
 
 } // namespace forms

@@ -78,6 +78,7 @@ void ModalScript::Poll() {
         return;
     Act action = steps_[next_].action;
     ++next_;
+    clock_.restart();
     const QPointer<QWidget> guarded = window;
     QTimer::singleShot(0, this, [guarded, action] {
         if (guarded)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -28,7 +29,8 @@ QMessageBox* VisibleErrorBox();
 
 // Drives nested modal loops: each step waits until its window is on top (visible, enabled and active),
 // then acts on it from a fresh event, so an action may open a further modal window. A watchdog fails the
-// script and closes whatever is open instead of letting a test hang.
+// script and closes whatever is open instead of letting a test hang: when a step's window never comes
+// up, and when, all steps done, some other window than the one active at the start stays on top.
 class ModalScript : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ public:
 private:
     void Poll();
     void Abort(const QString& why);
+    void CloseAllButBase();
 
     struct Step {
         Find window;
@@ -59,6 +62,7 @@ private:
     std::size_t next_ = 0;
     QTimer poll_;
     QElapsedTimer clock_;
+    QPointer<QWidget> base_;
     int timeoutMs_;
     QString failure_;
 };

@@ -1,0 +1,471 @@
+// The calculator window driven by keys and mouse: its controls, the Tab cycle, Execute with its
+// messages and faults, and the rules that keep the results belonging to the inputs on screen.
+#include "GuiTest.h"
+
+#include "app/ApplicationForms.h"
+#include "calc/UnitCentr.h"
+#include "forms/ErrorBox.h"
+#include "windows/NSOUnit.h"
+
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+using namespace guitest;
+
+namespace {
+
+const QString kNoValue = QStringLiteral("н/д");
+
+QString Message(const char* field)
+{
+    return QStringLiteral("Неверно задан коэффициент \"%1\" !!!").arg(QLatin1String(field));
+}
+
+QRadioButton* Item(int index)
+{
+    return FormCentr->RadioGroup1->findChildren<QRadioButton*>().at(index);
+}
+
+std::vector<QLineEdit*> Inputs()
+{
+    return {FormCentr->Edit1, FormCentr->Edit2, FormCentr->Edit3, FormCentr->Edit4,
+            FormCentr->Edit5, FormCentr->Edit6, FormCentr->Edit7, FormCentr->Edit8,
+            FormCentr->Edit9, FormCentr->Edit10, FormCentr->Edit11};
+}
+
+QStringList Results()
+{
+    return {FormCentr->Edit12->text(), FormCentr->Edit13->text(), FormCentr->Edit14->text(),
+            FormCentr->Edit15->text()};
+}
+
+// Fills the inputs in reading order: L1, L2, R, R1, A1, R2, A2, R3, A3, R4, A4.
+void SetInputs(const QStringList& texts)
+{
+    const auto fields = Inputs();
+    for (int i = 0; i < texts.size(); ++i)
+        fields[i]->setText(texts[i]);
+}
+
+} // namespace
+
+class CalculatorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ApplicationForms> forms_;
+
+    // Presses F9 and answers every message window with Esc, returning the texts in order; a message more
+    // or fewer than expected shows up in the list as the watchdog's report.
+    QStringList RunAndCollectMessages(int expected)
+    {
+        QStringList seen;
+        ModalScript script;
+        for (int i = 0; i < expected; ++i)
+            script.When(NSOForm, [&seen](QWidget* window) {
+                seen << NSOForm->Label1->text();
+                PressKey(window, Qt::Key_Escape);
+            });
+        PressKey(FormCentr, Qt::Key_F9);
+        if (!script.Done())
+            seen << QStringLiteral("<%1>").arg(QString::fromUtf8(script.Report())); // fails the comparison
+        return seen;
+    }
+
+private slots:
+    void init()
+    {
+        forms_ = std::make_unique<ApplicationForms>();
+        FormCentr->Show();
+        QVERIFY(WaitActive(FormCentr));
+    }
+
+    void cleanup()
+    {
+        forms_.reset();
+        QLocale::setDefault(QLocale::c());
+        QCoreApplication::sendEvent(qApp, new QEvent(QEvent::LocaleChange));
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelHeight");
+        QTest::addColumn<bool>("bold");
+        auto row = [](const char* name, const char* parent, QRect geometry, const QString& text, int px, bool bold) {
+            QTest::newRow(name) << name << parent << geometry << text << px << bold;
+        };
+        row("Button1", "FormCentr", {16, 392, 175, 45}, "F9 - Выполнить", 19, true);
+        row("RadioGroup1", "FormCentr", {8, 14, 275, 51}, "Вариант", 13, true);
+        row("GroupBox1", "FormCentr", {8, 72, 275, 129}, "Размеры", 16, true);
+        row("GroupBox2", "FormCentr", {288, 14, 275, 371}, "Замеры", 16, true);
+        row("GroupBox3", "FormCentr", {8, 208, 275, 177}, "Результаты", 16, true);
+        row("Button2", "FormCentr", {384, 392, 175, 45}, "F10 - Выход", 19, true);
+        row("Edit1", "GroupBox1", {120, 16, 100, 32}, kNoValue, 19, false);
+        row("Edit2", "GroupBox1", {120, 52, 100, 32}, kNoValue, 19, false);
+        row("Edit3", "GroupBox1", {120, 88, 100, 32}, kNoValue, 19, false);
+        row("Button3", "GroupBox1", {220, 16, 32, 32}, "?", 19, true);
+        const int inputTops[] = {39, 74, 109, 143, 178, 213, 247, 282};
+        for (int i = 0; i < 8; ++i)
+            QTest::addRow("Edit%d", i + 4) << QStringLiteral("Edit%1").arg(i + 4) << "GroupBox2"
+                                           << QRect(120, inputTops[i], 100, 32) << kNoValue << 19 << false;
+        const int hintTops[] = {39, 109, 178, 247};
+        for (int i = 0; i < 4; ++i)
+            QTest::addRow("Button%d", i + 4) << QStringLiteral("Button%1").arg(i + 4) << "GroupBox2"
+                                             << QRect(220, hintTops[i], 32, 32) << "?" << 19 << true;
+        const int resultTops[] = {16, 52, 88, 125};
+        for (int i = 0; i < 4; ++i)
+            QTest::addRow("Edit%d", i + 12) << QStringLiteral("Edit%1").arg(i + 12) << "GroupBox3"
+                                            << QRect(120, resultTops[i], 100, 32) << kNoValue << 19 << false;
+        const char* labels[] = {"L1, мм", "L2, мм", "R,  мм", "R1, мм", "A1, мм", "R2, мм", "A2, мм", "R3, мм",
+                                "A3, мм", "R4, мм", "A4, мм", "Z1, мм", "Z2, мм", "Y1, мм", "Y2, мм"};
+        const int labelTops[] = {22, 58, 94, 45, 80, 114, 149, 184, 219, 253, 288, 22, 58, 94, 131};
+        for (int i = 0; i < 15; ++i)
+            QTest::addRow("Label%d", i + 1) << QStringLiteral("Label%1").arg(i + 1)
+                                            << (i < 3 ? "GroupBox1" : i < 11 ? "GroupBox2" : "GroupBox3")
+                                            << QRect(18, labelTops[i], 100, 24) << QString::fromUtf8(labels[i])
+                                            << 19 << false;
+    }
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(int, pixelHeight);
+        QFETCH(bool, bold);
+        auto* control = FormCentr->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), geometry);
+        QString shown;
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            shown = edit->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            shown = button->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(control))
+            shown = group->title();
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            shown = label->text();
+        QCOMPARE(shown, text);
+        QCOMPARE(control->font().pixelSize(), pixelHeight);
+        QCOMPARE(control->font().bold(), bold);
+    }
+
+    void windowAndColours()
+    {
+        QCOMPARE(FormCentr->windowTitle(), QStringLiteral("Центровка механизмов"));
+        QCOMPARE(FormCentr->OuterSize(), QSize(600, 479));
+        QCOMPARE(FormCentr->palette().color(QPalette::Window), QColor(128, 128, 128));
+        QCOMPARE(FormCentr->RadioGroup1->palette().color(QPalette::Text), QColor(255, 255, 0));
+        QCOMPARE(FormCentr->GroupBox1->palette().color(QPalette::Text), QColor(255, 255, 0));
+        QCOMPARE(FormCentr->GroupBox2->palette().color(QPalette::Text), QColor(0, 255, 0));
+        QCOMPARE(FormCentr->GroupBox3->palette().color(QPalette::Text), QColor(255, 0, 0));
+        // The fields inside a coloured group keep the system's text colour.
+        QCOMPARE(FormCentr->Edit1->palette().color(QPalette::Text),
+                 QApplication::palette().color(QPalette::WindowText));
+        QCOMPARE(Item(0)->text(), QStringLiteral("1"));
+        QCOMPARE(Item(1)->text(), QStringLiteral("2"));
+        QVERIFY(Item(1)->isChecked());
+        QCOMPARE(FormCentr->RadioGroup1ItemIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
+    }
+
+    void fieldsAreExposedUnderTheirLabels()
+    {
+        const std::pair<QWidget*, const char*> cases[] = {
+            {FormCentr->Edit1, "L1, мм"}, {FormCentr->Edit3, "R,  мм"},  {FormCentr->Edit11, "A4, мм"},
+            {FormCentr->Edit15, "Y2, мм"}, {FormCentr->Button1, "F9 - Выполнить"}};
+        for (const auto& [control, name] : cases) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(name));
+        }
+    }
+
+    void tabCycle()
+    {
+        const std::vector<QWidget*> cycle{
+            Item(1),           FormCentr->Edit1,  FormCentr->Edit2,   FormCentr->Edit3,   FormCentr->Button3,
+            FormCentr->Edit4,  FormCentr->Edit5,  FormCentr->Edit6,   FormCentr->Edit7,   FormCentr->Edit8,
+            FormCentr->Edit9,  FormCentr->Edit10, FormCentr->Edit11,  FormCentr->Button4, FormCentr->Button5,
+            FormCentr->Button6, FormCentr->Button7, FormCentr->Edit12, FormCentr->Edit13,  FormCentr->Edit14,
+            FormCentr->Edit15, FormCentr->Button2, FormCentr->Button1};
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
+        for (QWidget* expected : cycle) {
+            PressKey(FormCentr, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        for (auto it = cycle.rbegin() + 1; it != cycle.rend(); ++it) {
+            PressKey(FormCentr, Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), *it);
+        }
+        PressKey(FormCentr, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
+    }
+
+    void tabCycleTakesTheSelectedVariant()
+    {
+        FormCentr->SetRadioGroup1ItemIndex(0);
+        PressKey(FormCentr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Item(0));
+    }
+
+    void f9OnAFreshWindowReportsEveryField()
+    {
+        const QStringList seen = RunAndCollectMessages(11);
+        QCOMPARE(seen, (QStringList{Message("L1"), Message("L2"), Message("R"), Message("R1"), Message("A1"),
+                                    Message("R2"), Message("A2"), Message("R3"), Message("A3"), Message("R4"),
+                                    Message("A4")}));
+        QCOMPARE(Results(), QStringList(4, kNoValue));
+        QVERIFY(!NSOForm->isVisible());
+    }
+
+    void onlyTheBadFieldsAreReported()
+    {
+        SetInputs({"100", "300", "R", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "4,5"});
+        FormCentr->Edit12->setText(QStringLiteral("kept"));
+        QCOMPARE(RunAndCollectMessages(2), (QStringList{Message("R"), Message("A4")}));
+        QCOMPARE(FormCentr->Edit12->text(), QStringLiteral("kept"));
+        QCOMPARE(FormCentr->Edit13->text(), kNoValue);
+    }
+
+    void execute_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("results");
+        const QStringList example{"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"};
+        QTest::newRow("variant 2") << 1 << example << QStringList{"0.14", "0.22", "0.00", "0.00"};
+        QTest::newRow("variant 1") << 0 << example << QStringList{"-0.06", "0.02", "0.00", "0.00"};
+        QTest::newRow("equal readings")
+            << 1 << QStringList{"123.4", "987", "-17", "0.3", "0.7", "0.3", "0.7", "0.3", "0.7", "0.3", "0.7"}
+            << QStringList{"0.00", "0.00", "0.00", "0.00"};
+        QTest::newRow("negative radius turns the axial terms")
+            << 1 << QStringList{"100", "300", "-50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"}
+            << QStringList{"0.06", "-0.02", "0.00", "0.00"};
+        QTest::newRow("blanks and exponents")
+            << 0 << QStringList{" 200 ", "6e2", "5E1", "0", "0", "-.12", "3e-2", "-0.30", "0.08", "-0.18", "5e-2"}
+            << QStringList{"-0.31", "-0.63", "-0.07", "-0.15"};
+    }
+    void execute()
+    {
+        QFETCH(int, variant);
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, results);
+        FormCentr->SetRadioGroup1ItemIndex(variant);
+        SetInputs(inputs);
+        QCOMPARE(RunAndCollectMessages(0), QStringList());
+        QCOMPARE(Results(), results);
+    }
+
+    void zeroRadiusGoesToTheErrorBox_data()
+    {
+        QTest::addColumn<QString>("l1");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("division by zero") << "5" << "Floating point division by zero.";
+        QTest::newRow("zero by zero") << "0" << "Invalid floating point operation.";
+        QTest::newRow("negative zero by zero") << "-0" << "Invalid floating point operation.";
+    }
+    void zeroRadiusGoesToTheErrorBox()
+    {
+        QFETCH(QString, l1);
+        QFETCH(QString, message);
+        SetInputs({"1", "2", "3", "0.1", "0", "0", "0", "0", "0", "0", "0"});
+        RunAndCollectMessages(0);
+        const QStringList before = Results();
+        SetInputs({l1, "300", "0"});
+        for (QLineEdit* result : {FormCentr->Edit12, FormCentr->Edit13, FormCentr->Edit14, FormCentr->Edit15})
+            result->setText(QStringLiteral("was"));
+
+        QString text, caption;
+        ModalScript script;
+        script.ExpectErrorBox(&text, &caption);
+        PressKey(FormCentr, Qt::Key_F9);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(text, message);
+        QCOMPARE(caption, forms::ApplicationTitle(QCoreApplication::applicationFilePath()));
+        QCOMPARE(Results(), QStringList(4, QStringLiteral("was")));
+        QVERIFY(FormCentr->isVisible());
+        QVERIFY(FormCentr->isEnabled());
+        Q_UNUSED(before);
+    }
+
+    void overflowingResultGoesToTheErrorBox()
+    {
+        SetInputs({"1e308", "1", "1e-300", "0", "1", "0", "0", "0", "0", "0", "0"});
+        QString text;
+        ModalScript script;
+        script.ExpectErrorBox(&text);
+        PressKey(FormCentr, Qt::Key_F9);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(text, QStringLiteral("Floating point overflow."));
+        QCOMPARE(Results(), QStringList(4, kNoValue));
+    }
+
+    void changingAnInputResetsTheResults()
+    {
+        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        RunAndCollectMessages(0);
+        QCOMPARE(FormCentr->Edit12->text(), QStringLiteral("0.14"));
+        FormCentr->Edit5->setFocus(Qt::OtherFocusReason); // entering empties it, which already resets
+        QCOMPARE(FormCentr->Edit5->text(), QString());
+        QCOMPARE(Results(), QStringList(4, kNoValue));
+
+        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        RunAndCollectMessages(0);
+        PressKey(FormCentr, Qt::Key_Backspace); // typing in the focused field
+        QCOMPARE(FormCentr->Edit5->text(), QStringLiteral("0.0"));
+        QCOMPARE(Results(), QStringList(4, kNoValue));
+    }
+
+    void clickingIntoAFieldEmptiesItOnlyWhenEntering()
+    {
+        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        RunAndCollectMessages(0);
+        QTest::mouseClick(FormCentr->Edit2, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Edit2);
+        QCOMPARE(FormCentr->Edit2->text(), QString());
+        QCOMPARE(Results(), QStringList(4, kNoValue));
+        TypeText(FormCentr, QStringLiteral("300"));
+        QTest::mouseClick(FormCentr->Edit2, Qt::LeftButton); // already has the focus: stays
+        QCOMPARE(FormCentr->Edit2->text(), QStringLiteral("300"));
+        // F9 right after entering a field reports that field.
+        QTest::mouseClick(FormCentr->Edit3, Qt::LeftButton);
+        QCOMPARE(RunAndCollectMessages(1), QStringList{Message("R")});
+    }
+
+    void tabbingIntoTheNextFieldEmptiesIt()
+    {
+        SetInputs({"100", "300"});
+        FormCentr->Edit1->setFocus(Qt::OtherFocusReason);
+        TypeText(FormCentr, QStringLiteral("250"));
+        PressKey(FormCentr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Edit2);
+        QCOMPARE(FormCentr->Edit1->text(), QStringLiteral("250"));
+        QCOMPARE(FormCentr->Edit2->text(), QString());
+    }
+
+    void changingTheVariantResetsTheResults()
+    {
+        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        RunAndCollectMessages(0);
+        const QPoint indicator(8, Item(0)->height() / 2);
+        QTest::mouseClick(Item(1), Qt::LeftButton, {}, indicator); // the selected item: nothing changes
+        QCOMPARE(FormCentr->Edit12->text(), QStringLiteral("0.14"));
+        QTest::mouseClick(Item(0), Qt::LeftButton, {}, indicator);
+        QCOMPARE(FormCentr->RadioGroup1ItemIndex(), 0);
+        QCOMPARE(Results(), QStringList(4, kNoValue));
+        RunAndCollectMessages(0);
+        QCOMPARE(Results(), (QStringList{"-0.06", "0.02", "0.00", "0.00"}));
+
+        // An arrow key on the selected item moves to the other one and selects it.
+        PressKey(FormCentr, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), Item(1));
+        QCOMPARE(FormCentr->RadioGroup1ItemIndex(), 1);
+        QCOMPARE(Results(), QStringList(4, kNoValue));
+    }
+
+    void spaceSelectsAndPressesNothing()
+    {
+        FormCentr->SetRadioGroup1ItemIndex(1);
+        Item(0)->setFocus(Qt::OtherFocusReason);
+        PressKey(FormCentr, Qt::Key_Space);
+        QCOMPARE(FormCentr->RadioGroup1ItemIndex(), 1);
+        FormCentr->Button1->setFocus(Qt::OtherFocusReason);
+        PressKey(FormCentr, Qt::Key_Space);
+        QTest::qWait(20);
+        QVERIFY(!NSOForm->isVisible());
+    }
+
+    void focusStaysInTheFieldAcrossF9AndAMessage()
+    {
+        SetInputs({"100", "300", "bad", "0.10"});
+        QTest::mouseClick(FormCentr->Edit5, Qt::LeftButton);
+        TypeText(FormCentr, QStringLiteral("0.04"));
+        QStringList seen;
+        ModalScript script;
+        for (int i = 0; i < 7; ++i) // R, then R2..A4 still hold the placeholder
+            script.When(NSOForm, [&seen](QWidget* window) {
+                seen << NSOForm->Label1->text();
+                PressKey(window, Qt::Key_Return);
+            });
+        PressKey(FormCentr, Qt::Key_F9, Qt::ControlModifier);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(seen.first(), Message("R"));
+        QVERIFY(QTest::qWaitFor([] { return QApplication::focusWidget() == FormCentr->Edit5; }, 2000));
+        QCOMPARE(FormCentr->Edit5->text(), QStringLiteral("0.04"));
+    }
+
+    void enterRunsTheFocusedButtonOnly()
+    {
+        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        FormCentr->Edit11->setFocus(Qt::OtherFocusReason);
+        FormCentr->Edit11->setText(QStringLiteral("0"));
+        PressKey(FormCentr, Qt::Key_Return);
+        QCOMPARE(Results(), QStringList(4, kNoValue));
+        FormCentr->Button1->setFocus(Qt::OtherFocusReason);
+        PressKey(FormCentr, Qt::Key_Return);
+        QCOMPARE(FormCentr->Edit12->text(), QStringLiteral("0.14"));
+        FormCentr->Button2->setFocus(Qt::OtherFocusReason);
+        PressKey(FormCentr, Qt::Key_Enter);
+        QVERIFY(!FormCentr->isVisible());
+    }
+
+    void resultFieldsTakeTypingWithoutSideEffects()
+    {
+        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        RunAndCollectMessages(0);
+        QTest::mouseClick(FormCentr->Edit13, Qt::LeftButton);
+        QCOMPARE(FormCentr->Edit13->text(), QStringLiteral("0.22")); // a result field is not emptied
+        PressKey(FormCentr, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Edit12);
+        QCOMPARE(FormCentr->Edit12->selectedText(), QStringLiteral("0.14")); // selected, not emptied
+        TypeText(FormCentr, QStringLiteral("x"));
+        QCOMPARE(Results(), (QStringList{"x", "0.22", "0.00", "0.00"}));
+        RunAndCollectMessages(0);
+        QCOMPARE(FormCentr->Edit12->text(), QStringLiteral("0.14"));
+    }
+
+    void decimalCommaFromTheLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QCoreApplication::sendEvent(qApp, new QEvent(QEvent::LocaleChange));
+        SetInputs({"100", "300", "50", "0,10", "0.04", "0", "0", "-0,10", "0", "0", "0"});
+        QCOMPARE(RunAndCollectMessages(1), QStringList{Message("A1")});
+        FormCentr->Edit5->setText(QStringLiteral("0,04"));
+        RunAndCollectMessages(0);
+        QCOMPARE(Results(), (QStringList{"0,14", "0,22", "0,00", "0,00"}));
+
+        // The user changes the symbol back while the program runs.
+        QLocale::setDefault(QLocale::c());
+        QCoreApplication::sendEvent(qApp, new QEvent(QEvent::LocaleChange));
+        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        RunAndCollectMessages(0);
+        QCOMPARE(Results(), (QStringList{"0.14", "0.22", "0.00", "0.00"}));
+    }
+
+    void f10AndTheTitleBarClose()
+    {
+        PressKey(FormCentr, Qt::Key_F10, Qt::AltModifier);
+        QVERIFY(!FormCentr->isVisible());
+        FormCentr->Show();
+        QVERIFY(WaitActive(FormCentr));
+        FormCentr->Edit1->setText(QStringLiteral("42"));
+        QTest::mouseClick(FormCentr->Button2, Qt::LeftButton);
+        QVERIFY(!FormCentr->isVisible());
+        FormCentr->Show();
+        QCOMPARE(FormCentr->Edit1->text(), QStringLiteral("42")); // closing only hides
+    }
+};
+
+CENTROVKA_GUI_TEST_MAIN(CalculatorTest)
+#include "CalculatorTest.moc"
