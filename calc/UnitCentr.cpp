@@ -1,6 +1,7 @@
 #include "calc/UnitCentr.h"
 
 #include "calc/Alignment.h"
+#include "forms/AutoScroller.h"
 #include "forms/Controls.h"
 #include "windows/NSOUnit.h"
 #include "windows/UnitAbout.h"
@@ -123,6 +124,7 @@ TFormCentr::TFormCentr()
     SetTabOrder({Button1, RadioGroup1, Edit1,  Edit2,  Edit3,  Button3, Edit4,   Edit5,
                  Edit6,   Edit7,       Edit8,  Edit9,  Edit10, Edit11,  Button4, Button5,
                  Button6, Button7,     Edit12, Edit13, Edit14, Edit15,  Button2});
+    new AutoScroller(this); // owned by the window
 }
 
 QLineEdit* TFormCentr::AddField(QGroupBox* group, const char* labelName, const char* label, int labelTop,

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -22,32 +23,27 @@ namespace {
 
 const QString kNoValue = QStringLiteral("н/д");
 
-QString Message(const char* field)
-{
+QString Message(const char* field) {
     return QStringLiteral("Неверно задан коэффициент \"%1\" !!!").arg(QLatin1String(field));
 }
 
-QRadioButton* Item(int index)
-{
+QRadioButton* Item(int index) {
     return FormCentr->RadioGroup1->findChildren<QRadioButton*>().at(index);
 }
 
-std::vector<QLineEdit*> Inputs()
-{
-    return {FormCentr->Edit1, FormCentr->Edit2, FormCentr->Edit3, FormCentr->Edit4,
-            FormCentr->Edit5, FormCentr->Edit6, FormCentr->Edit7, FormCentr->Edit8,
+std::vector<QLineEdit*> Inputs() {
+    return {FormCentr->Edit1, FormCentr->Edit2,  FormCentr->Edit3, FormCentr->Edit4,
+            FormCentr->Edit5, FormCentr->Edit6,  FormCentr->Edit7, FormCentr->Edit8,
             FormCentr->Edit9, FormCentr->Edit10, FormCentr->Edit11};
 }
 
-QStringList Results()
-{
+QStringList Results() {
     return {FormCentr->Edit12->text(), FormCentr->Edit13->text(), FormCentr->Edit14->text(),
             FormCentr->Edit15->text()};
 }
 
 // Fills the inputs in reading order: L1, L2, R, R1, A1, R2, A2, R3, A3, R4, A4.
-void SetInputs(const QStringList& texts)
-{
+void SetInputs(const QStringList& texts) {
     const auto fields = Inputs();
     for (int i = 0; i < texts.size(); ++i)
         fields[i]->setText(texts[i]);
@@ -62,8 +58,7 @@ class CalculatorTest : public QObject {
 
     // Presses F9 and answers every message window with Esc, returning the texts in order; a message more
     // or fewer than expected shows up in the list as the watchdog's report.
-    QStringList RunAndCollectMessages(int expected)
-    {
+    QStringList RunAndCollectMessages(int expected) {
         QStringList seen;
         ModalScript script;
         for (int i = 0; i < expected; ++i)
@@ -78,29 +73,27 @@ class CalculatorTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         forms_ = std::make_unique<ApplicationForms>();
         FormCentr->Show();
         QVERIFY(WaitActive(FormCentr));
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         forms_.reset();
         QLocale::setDefault(QLocale::c());
         QCoreApplication::sendEvent(qApp, new QEvent(QEvent::LocaleChange));
     }
 
-    void layout_data()
-    {
+    void layout_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("pixelHeight");
         QTest::addColumn<bool>("bold");
-        auto row = [](const char* name, const char* parent, QRect geometry, const QString& text, int px, bool bold) {
+        auto row = [](const char* name, const char* parent, QRect geometry, const QString& text, int px,
+                      bool bold) {
             QTest::newRow(name) << name << parent << geometry << text << px << bold;
         };
         row("Button1", "FormCentr", {16, 392, 175, 45}, "F9 - Выполнить", 19, true);
@@ -125,17 +118,19 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QTest::addRow("Edit%d", i + 12) << QStringLiteral("Edit%1").arg(i + 12) << "GroupBox3"
                                             << QRect(120, resultTops[i], 100, 32) << kNoValue << 19 << false;
-        const char* labels[] = {"L1, мм", "L2, мм", "R,  мм", "R1, мм", "A1, мм", "R2, мм", "A2, мм", "R3, мм",
-                                "A3, мм", "R4, мм", "A4, мм", "Z1, мм", "Z2, мм", "Y1, мм", "Y2, мм"};
+        const char* labels[] = {"L1, мм", "L2, мм", "R,  мм", "R1, мм", "A1, мм",
+                                "R2, мм", "A2, мм", "R3, мм", "A3, мм", "R4, мм",
+                                "A4, мм", "Z1, мм", "Z2, мм", "Y1, мм", "Y2, мм"};
         const int labelTops[] = {22, 58, 94, 45, 80, 114, 149, 184, 219, 253, 288, 22, 58, 94, 131};
         for (int i = 0; i < 15; ++i)
-            QTest::addRow("Label%d", i + 1) << QStringLiteral("Label%1").arg(i + 1)
-                                            << (i < 3 ? "GroupBox1" : i < 11 ? "GroupBox2" : "GroupBox3")
-                                            << QRect(18, labelTops[i], 100, 24) << QString::fromUtf8(labels[i])
-                                            << 19 << false;
+            QTest::addRow("Label%d", i + 1)
+                << QStringLiteral("Label%1").arg(i + 1)
+                << (i < 3    ? "GroupBox1"
+                    : i < 11 ? "GroupBox2"
+                             : "GroupBox3")
+                << QRect(18, labelTops[i], 100, 24) << QString::fromUtf8(labels[i]) << 19 << false;
     }
-    void layout()
-    {
+    void layout() {
         QFETCH(QString, name);
         QFETCH(QString, parent);
         QFETCH(QRect, geometry);
@@ -160,8 +155,7 @@ private slots:
         QCOMPARE(control->font().bold(), bold);
     }
 
-    void windowAndColours()
-    {
+    void windowAndColours() {
         QCOMPARE(FormCentr->windowTitle(), QStringLiteral("Центровка механизмов"));
         QCOMPARE(FormCentr->OuterSize(), QSize(600, 479));
         QCOMPARE(FormCentr->palette().color(QPalette::Window), QColor(128, 128, 128));
@@ -179,11 +173,12 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
     }
 
-    void fieldsAreExposedUnderTheirLabels()
-    {
-        const std::pair<QWidget*, const char*> cases[] = {
-            {FormCentr->Edit1, "L1, мм"}, {FormCentr->Edit3, "R,  мм"},  {FormCentr->Edit11, "A4, мм"},
-            {FormCentr->Edit15, "Y2, мм"}, {FormCentr->Button1, "F9 - Выполнить"}};
+    void fieldsAreExposedUnderTheirLabels() {
+        const std::pair<QWidget*, const char*> cases[] = {{FormCentr->Edit1, "L1, мм"},
+                                                          {FormCentr->Edit3, "R,  мм"},
+                                                          {FormCentr->Edit11, "A4, мм"},
+                                                          {FormCentr->Edit15, "Y2, мм"},
+                                                          {FormCentr->Button1, "F9 - Выполнить"}};
         for (const auto& [control, name] : cases) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
             QVERIFY(accessible);
@@ -191,14 +186,30 @@ private slots:
         }
     }
 
-    void tabCycle()
-    {
-        const std::vector<QWidget*> cycle{
-            Item(1),           FormCentr->Edit1,  FormCentr->Edit2,   FormCentr->Edit3,   FormCentr->Button3,
-            FormCentr->Edit4,  FormCentr->Edit5,  FormCentr->Edit6,   FormCentr->Edit7,   FormCentr->Edit8,
-            FormCentr->Edit9,  FormCentr->Edit10, FormCentr->Edit11,  FormCentr->Button4, FormCentr->Button5,
-            FormCentr->Button6, FormCentr->Button7, FormCentr->Edit12, FormCentr->Edit13,  FormCentr->Edit14,
-            FormCentr->Edit15, FormCentr->Button2, FormCentr->Button1};
+    void tabCycle() {
+        const std::vector<QWidget*> cycle{Item(1),
+                                          FormCentr->Edit1,
+                                          FormCentr->Edit2,
+                                          FormCentr->Edit3,
+                                          FormCentr->Button3,
+                                          FormCentr->Edit4,
+                                          FormCentr->Edit5,
+                                          FormCentr->Edit6,
+                                          FormCentr->Edit7,
+                                          FormCentr->Edit8,
+                                          FormCentr->Edit9,
+                                          FormCentr->Edit10,
+                                          FormCentr->Edit11,
+                                          FormCentr->Button4,
+                                          FormCentr->Button5,
+                                          FormCentr->Button6,
+                                          FormCentr->Button7,
+                                          FormCentr->Edit12,
+                                          FormCentr->Edit13,
+                                          FormCentr->Edit14,
+                                          FormCentr->Edit15,
+                                          FormCentr->Button2,
+                                          FormCentr->Button1};
         QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
         for (QWidget* expected : cycle) {
             PressKey(FormCentr, Qt::Key_Tab);
@@ -212,15 +223,13 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
     }
 
-    void tabCycleTakesTheSelectedVariant()
-    {
+    void tabCycleTakesTheSelectedVariant() {
         FormCentr->SetRadioGroup1ItemIndex(0);
         PressKey(FormCentr, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Item(0));
     }
 
-    void f9OnAFreshWindowReportsEveryField()
-    {
+    void f9OnAFreshWindowReportsEveryField() {
         const QStringList seen = RunAndCollectMessages(11);
         QCOMPARE(seen, (QStringList{Message("L1"), Message("L2"), Message("R"), Message("R1"), Message("A1"),
                                     Message("R2"), Message("A2"), Message("R3"), Message("A3"), Message("R4"),
@@ -229,8 +238,7 @@ private slots:
         QVERIFY(!NSOForm->isVisible());
     }
 
-    void onlyTheBadFieldsAreReported()
-    {
+    void onlyTheBadFieldsAreReported() {
         SetInputs({"100", "300", "R", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "4,5"});
         FormCentr->Edit12->setText(QStringLiteral("kept"));
         QCOMPARE(RunAndCollectMessages(2), (QStringList{Message("R"), Message("A4")}));
@@ -238,8 +246,7 @@ private slots:
         QCOMPARE(FormCentr->Edit13->text(), kNoValue);
     }
 
-    void execute_data()
-    {
+    void execute_data() {
         QTest::addColumn<int>("variant");
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QStringList>("results");
@@ -253,11 +260,11 @@ private slots:
             << 1 << QStringList{"100", "300", "-50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"}
             << QStringList{"0.06", "-0.02", "0.00", "0.00"};
         QTest::newRow("blanks and exponents")
-            << 0 << QStringList{" 200 ", "6e2", "5E1", "0", "0", "-.12", "3e-2", "-0.30", "0.08", "-0.18", "5e-2"}
+            << 0
+            << QStringList{" 200 ", "6e2", "5E1", "0", "0", "-.12", "3e-2", "-0.30", "0.08", "-0.18", "5e-2"}
             << QStringList{"-0.31", "-0.63", "-0.07", "-0.15"};
     }
-    void execute()
-    {
+    void execute() {
         QFETCH(int, variant);
         QFETCH(QStringList, inputs);
         QFETCH(QStringList, results);
@@ -267,16 +274,17 @@ private slots:
         QCOMPARE(Results(), results);
     }
 
-    void zeroRadiusGoesToTheErrorBox_data()
-    {
+    void zeroRadiusGoesToTheErrorBox_data() {
         QTest::addColumn<QString>("l1");
         QTest::addColumn<QString>("message");
-        QTest::newRow("division by zero") << "5" << "Floating point division by zero.";
-        QTest::newRow("zero by zero") << "0" << "Invalid floating point operation.";
-        QTest::newRow("negative zero by zero") << "-0" << "Invalid floating point operation.";
+        QTest::newRow("division by zero") << "5"
+                                          << "Floating point division by zero.";
+        QTest::newRow("zero by zero") << "0"
+                                      << "Invalid floating point operation.";
+        QTest::newRow("negative zero by zero") << "-0"
+                                               << "Invalid floating point operation.";
     }
-    void zeroRadiusGoesToTheErrorBox()
-    {
+    void zeroRadiusGoesToTheErrorBox() {
         QFETCH(QString, l1);
         QFETCH(QString, message);
         SetInputs({"1", "2", "3", "0.1", "0", "0", "0", "0", "0", "0", "0"});
@@ -299,8 +307,7 @@ private slots:
         Q_UNUSED(before);
     }
 
-    void overflowingResultGoesToTheErrorBox()
-    {
+    void overflowingResultGoesToTheErrorBox() {
         SetInputs({"1e308", "1", "1e-300", "0", "1", "0", "0", "0", "0", "0", "0"});
         QString text;
         ModalScript script;
@@ -311,8 +318,7 @@ private slots:
         QCOMPARE(Results(), QStringList(4, kNoValue));
     }
 
-    void changingAnInputResetsTheResults()
-    {
+    void changingAnInputResetsTheResults() {
         SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
         RunAndCollectMessages(0);
         QCOMPARE(FormCentr->Edit12->text(), QStringLiteral("0.14"));
@@ -327,8 +333,7 @@ private slots:
         QCOMPARE(Results(), QStringList(4, kNoValue));
     }
 
-    void clickingIntoAFieldEmptiesItOnlyWhenEntering()
-    {
+    void clickingIntoAFieldEmptiesItOnlyWhenEntering() {
         SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
         RunAndCollectMessages(0);
         QTest::mouseClick(FormCentr->Edit2, Qt::LeftButton);
@@ -343,8 +348,7 @@ private slots:
         QCOMPARE(RunAndCollectMessages(1), QStringList{Message("R")});
     }
 
-    void tabbingIntoTheNextFieldEmptiesIt()
-    {
+    void tabbingIntoTheNextFieldEmptiesIt() {
         SetInputs({"100", "300"});
         FormCentr->Edit1->setFocus(Qt::OtherFocusReason);
         TypeText(FormCentr, QStringLiteral("250"));
@@ -354,8 +358,7 @@ private slots:
         QCOMPARE(FormCentr->Edit2->text(), QString());
     }
 
-    void changingTheVariantResetsTheResults()
-    {
+    void changingTheVariantResetsTheResults() {
         SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
         RunAndCollectMessages(0);
         const QPoint indicator(8, Item(0)->height() / 2);
@@ -374,8 +377,7 @@ private slots:
         QCOMPARE(Results(), QStringList(4, kNoValue));
     }
 
-    void spaceSelectsAndPressesNothing()
-    {
+    void spaceSelectsAndPressesNothing() {
         FormCentr->SetRadioGroup1ItemIndex(1);
         Item(0)->setFocus(Qt::OtherFocusReason);
         PressKey(FormCentr, Qt::Key_Space);
@@ -386,8 +388,7 @@ private slots:
         QVERIFY(!NSOForm->isVisible());
     }
 
-    void focusStaysInTheFieldAcrossF9AndAMessage()
-    {
+    void focusStaysInTheFieldAcrossF9AndAMessage() {
         SetInputs({"100", "300", "bad", "0.10"});
         QTest::mouseClick(FormCentr->Edit5, Qt::LeftButton);
         TypeText(FormCentr, QStringLiteral("0.04"));
@@ -405,8 +406,7 @@ private slots:
         QCOMPARE(FormCentr->Edit5->text(), QStringLiteral("0.04"));
     }
 
-    void enterRunsTheFocusedButtonOnly()
-    {
+    void enterRunsTheFocusedButtonOnly() {
         SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
         FormCentr->Edit11->setFocus(Qt::OtherFocusReason);
         FormCentr->Edit11->setText(QStringLiteral("0"));
@@ -420,8 +420,7 @@ private slots:
         QVERIFY(!FormCentr->isVisible());
     }
 
-    void resultFieldsTakeTypingWithoutSideEffects()
-    {
+    void resultFieldsTakeTypingWithoutSideEffects() {
         SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
         RunAndCollectMessages(0);
         QTest::mouseClick(FormCentr->Edit13, Qt::LeftButton);
@@ -435,8 +434,7 @@ private slots:
         QCOMPARE(FormCentr->Edit12->text(), QStringLiteral("0.14"));
     }
 
-    void decimalCommaFromTheLocale()
-    {
+    void decimalCommaFromTheLocale() {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         QCoreApplication::sendEvent(qApp, new QEvent(QEvent::LocaleChange));
         SetInputs({"100", "300", "50", "0,10", "0.04", "0", "0", "-0,10", "0", "0", "0"});
@@ -453,8 +451,31 @@ private slots:
         QCOMPARE(Results(), (QStringList{"0.14", "0.22", "0.00", "0.00"}));
     }
 
-    void f10AndTheTitleBarClose()
-    {
+    void aSmallWindowScrollsItsControlsIntoReach() {
+        auto bars = FormCentr->findChildren<QScrollBar*>();
+        QCOMPARE(bars.size(), 2);
+        for (QScrollBar* bar : bars)
+            QVERIFY(!bar->isVisible()); // the design size holds every control
+        FormCentr->resize(300, 200);
+        QScrollBar* vertical = bars[0]->orientation() == Qt::Vertical ? bars[0] : bars[1];
+        QScrollBar* horizontal = bars[0] == vertical ? bars[1] : bars[0];
+        QVERIFY(vertical->isVisible());
+        QVERIFY(horizontal->isVisible());
+        QCOMPARE(FormCentr->Button2->geometry(), QRect(384, 392, 175, 45)); // nothing moves by itself
+        vertical->setValue(vertical->maximum());
+        horizontal->setValue(horizontal->maximum());
+        const QRect button2 = FormCentr->Button2->geometry();
+        QVERIFY(vertical->geometry().top() >= 0);
+        QVERIFY2(button2.bottom() < horizontal->geometry().top() &&
+                     button2.right() < vertical->geometry().left(),
+                 "scrolled fully, the last button is within the visible area");
+        FormCentr->resize(1000, 800); // larger than the controls: back at the design places, no bars
+        QVERIFY(!vertical->isVisible() && !horizontal->isVisible());
+        QCOMPARE(FormCentr->Button2->geometry(), QRect(384, 392, 175, 45));
+        QCOMPARE(FormCentr->GroupBox2->geometry(), QRect(288, 14, 275, 371));
+    }
+
+    void f10AndTheTitleBarClose() {
         PressKey(FormCentr, Qt::Key_F10, Qt::AltModifier);
         QVERIFY(!FormCentr->isVisible());
         FormCentr->Show();
