@@ -49,7 +49,6 @@ void TForm::ShowModal() {
     WindowDisabler disabler(this);
     PrepareShowing();
     show();
-    raise();
     activateWindow();
 
     QEventLoop loop;
@@ -65,7 +64,6 @@ void TForm::ShowModal() {
 void TForm::Show() {
     PrepareShowing();
     show();
-    raise();
     activateWindow();
 }
 
