@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmp-dev libmpfr-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth poppler-utils
+  strace valgrind
   file desktop-file-utils libglib2.0-bin
 )
 

@@ -1,0 +1,194 @@
+// The core's number reading, writing and arithmetic against what the C library does for the same job.
+#include "bench/ControlWordScope.h"
+#include "bench/Harness.h"
+#include "calc/Alignment.h"
+#include "calc/FloatingPointScope.h"
+
+#include <array>
+#include <cfenv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// What the eleven fields hold in practice: dimensions in whole or half millimetres, dial readings in
+// hundredths with either sign, the odd blank left around a number, a lone zero, an exponent now and then.
+const std::array<std::string, 16> kFieldTexts{
+    "1200",  "350",  "180",   "412.5", "0.10",  "-0.10", "0.04",  "0",
+    "-0.35", "0.02", "0.005", "-1.25", " 0.12", "0.5 ",  "-0.08", "2.4e-1",
+};
+
+// Corrections as they come out of typical readings: a few hundredths to a few millimetres, some on a
+// rounding midpoint, one in the thousands.
+constexpr std::array<double, 16> kCorrections{
+    0.14, 0.22,  -0.06,  0.02,   0.0,       -0.005, 1.005, 12.345,
+    -3.2, 0.125, 99.995, -0.004, 1234.5678, 0.7,    -12.5, 2.345,
+};
+
+// Readings of four different machine sets, both variants.
+constexpr std::array<calc::AlignmentInput, 4> kInputs{{
+    {100, 300, 50, 0.10, 0, -0.10, 0, 0.04, 0, 0, 0, 1},
+    {1200, 1650, 180, 0.12, -0.05, -0.31, 0.07, 0.02, -0.01, 0.04, 0.03, 0},
+    {412.5, 830, 95, -0.35, 0.22, 0.18, -0.40, 0.005, 0.06, -0.02, 0.01, 1},
+    {250, 640, 120, 0.0, 0.5, -0.5, 0.0, -0.03, 0.03, 0.01, -0.01, 0},
+}};
+
+void CountCalls(benchmark::State& state, std::size_t perIteration) {
+    state.counters["calls"] = static_cast<double>(perIteration);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(perIteration));
+}
+
+void ParseNumber(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& text : kFieldTexts) {
+            auto value = calc::ParseNumber(text);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    CountCalls(state, kFieldTexts.size());
+}
+
+// The reader needs the end as well, to reject what follows the number.
+void Strtod(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& text : kFieldTexts) {
+            char* end = nullptr;
+            double value = std::strtod(text.c_str(), &end);
+            benchmark::DoNotOptimize(value);
+            benchmark::DoNotOptimize(end);
+        }
+    }
+    CountCalls(state, kFieldTexts.size());
+}
+
+void FormatCorrection(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const double value : kCorrections) {
+            std::string text = calc::FormatCorrection(value);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    CountCalls(state, kCorrections.size());
+}
+
+void Snprintf(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const double value : kCorrections) {
+            char text[32];
+            const int size = std::snprintf(text, sizeof text, "%.2f", value);
+            benchmark::DoNotOptimize(text);
+            benchmark::DoNotOptimize(size);
+        }
+    }
+    CountCalls(state, kCorrections.size());
+}
+
+void ComputeAlignment(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const calc::AlignmentInput& input : kInputs) {
+            calc::AlignmentResult result = calc::ComputeAlignment(input);
+            benchmark::DoNotOptimize(result);
+        }
+    }
+    CountCalls(state, kInputs.size());
+}
+
+// The same four corrections in plain double arithmetic: no extended precision, no switch of the
+// floating-point environment, no fault checks. What the formula costs by itself.
+calc::AlignmentResult BareFormula(const calc::AlignmentInput& in) {
+    const double s = in.variant == 1 ? 1.0 : -1.0;
+    const double kL1 = in.L1 / in.R;
+    const double kL2 = in.L2 / in.R;
+    const double rz = (in.R1 - in.R3) * s;
+    const double az = in.A1 - in.A3;
+    const double ry = (in.R2 - in.R4) * s;
+    const double ay = in.A2 - in.A4;
+    return {(rz + az * kL1) / 2, (rz + az * kL2) / 2, (ry + ay * kL1) / 2, (ry + ay * kL2) / 2};
+}
+
+void Formula(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const calc::AlignmentInput& input : kInputs) {
+            const calc::AlignmentInput* in = &input;
+            benchmark::DoNotOptimize(in); // keeps the compiler from folding the constant inputs
+            calc::AlignmentResult result = BareFormula(*in);
+            benchmark::DoNotOptimize(result);
+        }
+    }
+    CountCalls(state, kInputs.size());
+}
+
+// The same steps in extended precision, still without the switch of environments: what the core's
+// arithmetic costs apart from its floating-point scope.
+calc::AlignmentResult ExtendedCorrections(const calc::AlignmentInput& in) {
+    const long double s = in.variant == 1 ? 1.0L : -1.0L;
+    const long double r = in.R;
+    const long double kL1 = in.L1 / r;
+    const long double kL2 = in.L2 / r;
+    const long double rz = (static_cast<long double>(in.R1) - in.R3) * s;
+    const long double az = static_cast<long double>(in.A1) - in.A3;
+    const long double ry = (static_cast<long double>(in.R2) - in.R4) * s;
+    const long double ay = static_cast<long double>(in.A2) - in.A4;
+    return {static_cast<double>((rz + az * kL1) / 2), static_cast<double>((rz + az * kL2) / 2),
+            static_cast<double>((ry + ay * kL1) / 2), static_cast<double>((ry + ay * kL2) / 2)};
+}
+
+void FormulaX87(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const calc::AlignmentInput& input : kInputs) {
+            const calc::AlignmentInput* in = &input;
+            benchmark::DoNotOptimize(in);
+            calc::AlignmentResult result = ExtendedCorrections(*in);
+            benchmark::DoNotOptimize(result);
+        }
+    }
+    CountCalls(state, kInputs.size());
+}
+
+// An inexact extended division inside a scope, so that the scope has flags to put back. The caller starts
+// with no flags raised, as in the program (earlier benchmarks leave x87 flags behind).
+template <typename Scope> void ScopeAroundDivision(benchmark::State& state) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    long double numerator = 1.0L;
+    long double denominator = 3.0L;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kInputs.size(); ++i) {
+            const Scope scope;
+            benchmark::DoNotOptimize(numerator);
+            benchmark::DoNotOptimize(denominator);
+            long double quotient = numerator / denominator;
+            benchmark::DoNotOptimize(quotient);
+        }
+    }
+    CountCalls(state, kInputs.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bench::Harness harness(argc, argv);
+    harness.Add("ParseNumber", ParseNumber);
+    harness.Add("strtod", Strtod);
+    harness.Add("FormatCorrection", FormatCorrection);
+    harness.Add("snprintf", Snprintf);
+    harness.Add("ComputeAlignment", ComputeAlignment);
+    harness.Add("formula", Formula);
+    // Where ComputeAlignment's time goes: its arithmetic, its floating-point scope, and a cheaper scope.
+    harness.Add("formula_x87", FormulaX87);
+    harness.Add("scope_fenv", ScopeAroundDivision<calc::FloatingPointScope>);
+    harness.Add("scope_control_word", ScopeAroundDivision<bench::ControlWordScope<true>>);
+    harness.Add("scope_control_word_only", ScopeAroundDivision<bench::ControlWordScope<false>>);
+    return harness.Run(
+        {
+            {"ParseNumber", "strtod", 1.5},
+            {"FormatCorrection", "snprintf", 1.5},
+            {"ComputeAlignment", "formula", 1.5},
+            {"ComputeAlignment", "formula_x87", 0},
+            {"scope_fenv", "formula_x87", 0},
+            {"scope_control_word", "formula_x87", 0},
+            {"scope_control_word_only", "formula_x87", 0},
+        },
+        {});
+}

@@ -1,0 +1,16 @@
+// The program's start exactly as app/main.cpp does it, ending once the start screen has been painted
+// for the first time, so that the whole process can be timed from outside.
+#include "app/ApplicationForms.h"
+#include "app/Unit0.h"
+#include "bench/startup/FirstPaintExit.h"
+#include "forms/Application.h"
+
+#include <QIcon>
+
+int main(int argc, char* argv[]) {
+    forms::TApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    const ApplicationForms forms;
+    const FirstPaintExit endOnPaint(Form0);
+    return application.Run(Form0);
+}

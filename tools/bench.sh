@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs them: the core against the C library, one computation in the
+# calculator window, and the program's start-up against an empty Qt window. Figures go to stdout.
+#
+#   bash tools/bench.sh                 wall/CPU time (10 repetitions each), start-up (15 runs each)
+#   bash tools/bench.sh --instructions  the same, then instruction counts under callgrind, which the
+#                                       load of a shared machine does not disturb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+instructions=false
+[[ "${1:-}" == "--instructions" ]] && instructions=true
+
+bash tools/deps.sh
+build=${BENCH_BUILD_DIR:-build-bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCENTROVKA_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 --target centrovka CoreBenchmark CalculatorBenchmark StartupProbe EmptyWindow \
+  TextWindow StartupTimer
+
+bench=$(cd "$build/bench" && pwd)
+bin=$(cd "$build/bin" && pwd) # the program's folder, with the hint pictures and the manual beside it
+export QT_QPA_PLATFORM=offscreen
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+repetitions=(--benchmark_repetitions=10 --benchmark_report_aggregates_only=true)
+
+echo "== The core against the C library"
+"$bench/CoreBenchmark" "${repetitions[@]}"
+
+echo
+echo "== One computation in the calculator window (offscreen)"
+(cd "$bin" && "$bench/CalculatorBenchmark" "${repetitions[@]}")
+
+echo
+echo "== Start-up until the start screen is painted (offscreen)"
+"$bench/StartupTimer" --runs 15 --goal 1.2 --dir "$bin" "$bench/EmptyWindow" "$bench/StartupProbe" \
+  "$bench/TextWindow"
+
+echo
+echo "== Files the start-up touches (run in the program's folder, where the pictures and manual lie)"
+trace=$(mktemp)
+(cd "$bin" && strace -f -qq -e trace=%file -o "$trace" "$bench/StartupProbe")
+on_request=$(grep -E '"([^"]*/)?(ctnr-[13]\.jpg|poz[1-4]\.jpg|Ondrix_manual\.pdf)"' "$trace" || true)
+if [[ -z "$on_request" ]]; then
+  echo "  none of ctnr-1.jpg ctnr-3.jpg poz1..4.jpg Ondrix_manual.pdf is opened or looked up"
+else
+  echo "  READ AT START-UP:"
+  echo "$on_request" | sed 's/^/    /'
+fi
+# Qt reads every image plugin's file for its metadata; the libraries show which plugins were loaded.
+libraries=$(grep -v ENOENT "$trace" | grep -oE '"/[^"]*/lib(jpeg|tiff|webp|mng|Qt6Svg|lcms2)[^"/]*\.so[^"/]*"' |
+  sed 's|.*/||; s|"||g' | sort -u | tr '\n' ' ')
+echo "  image libraries loaded: ${libraries:-none}"
+rm -f "$trace"
+
+$instructions || exit 0
+
+# Instructions of one iteration: the difference between runs of N and 2N iterations, so that the process's
+# start and end cancel out.
+instructions_of() { # program, benchmark, iterations
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" --benchmark_filter="^$2(/|\$)" \
+    --iterations="$3" 2>&1 | sed -n 's/.*Collected : //p'
+}
+per_iteration() { # program, benchmark, calls per iteration, N
+  local one two
+  one=$(instructions_of "$1" "$2" "$4")
+  two=$(instructions_of "$1" "$2" $(($4 * 2)))
+  awk -v a="$one" -v b="$two" -v n="$4" -v c="$3" -v name="$2" \
+    'BEGIN { printf "  %-24s %10.0f instructions per call\n", name, (b - a) / n / c }'
+}
+
+echo
+echo "== Instructions (callgrind)"
+for entry in ParseNumber:16 strtod:16 FormatCorrection:16 snprintf:16 ComputeAlignment:4 formula:4 \
+  formula_x87:4 scope_fenv:4 scope_control_word:4 scope_control_word_only:4; do
+  per_iteration "$bench/CoreBenchmark" "${entry%%:*}" "${entry##*:}" 2000
+done
+for name in Execute KeyF9 KeyF9Painted; do
+  (cd "$bin" && per_iteration "$bench/CalculatorBenchmark" "$name" 1 200)
+done
+echo "  whole process until the first paint:"
+for program in EmptyWindow StartupProbe TextWindow; do
+  count=$(cd "$bin" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench/$program" 2>&1 |
+    sed -n 's/.*Collected : //p')
+  printf "  %-24s %10d instructions\n" "$program" "$count"
+done
