@@ -39,7 +39,7 @@ bool ResultsShown() {
     return true;
 }
 
-// A key through the application, as the keyboard delivers it to the focused field: the window's
+// A key through the application, as the keyboard delivers it to the field with the cursor: the window's
 // preview sees it first and runs the computation.
 void PressF9(QWidget* field) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
