@@ -31,7 +31,8 @@ for size in 16 24 32 48 64 128 256; do
 done
 icons+=(scalable/apps/centrovka.svg)
 expected=(bin/centrovka lib/centrovka/centrovka share/applications/centrovka.desktop
-    share/centrovka/Ondrix_manual.pdf)
+    share/centrovka/Ondrix_manual.pdf share/man/man1/centrovka.1.gz
+    share/doc/centrovka/changelog.gz share/doc/centrovka/copyright)
 for p in "${pictures[@]}"; do expected+=("share/centrovka/$p"); done
 for i in "${icons[@]}"; do expected+=("share/icons/hicolor/$i"); done
 
