@@ -53,5 +53,6 @@ private:
 
 extern TFormAbout* FormAbout;
 
-// The default opener: the desktop's viewer for the document's type, through Qt.
+// The default opener: the desktop's viewer for the document's type (through xdg-open where there is one,
+// otherwise Qt's desktop services); false when the document is missing or nothing takes it.
 bool OpenDocumentWithDesktop(const QString& fileName);

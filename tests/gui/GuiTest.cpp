@@ -1,7 +1,14 @@
 #include "GuiTest.h"
 
+#include "forms/Form.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryFile>
 
 namespace guitest {
 
@@ -27,8 +34,56 @@ QMessageBox* VisibleErrorBox() {
     return nullptr;
 }
 
+QString ShownText(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* field = qobject_cast<const QLineEdit*>(control))
+        return field->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->title();
+    return QString();
+}
+
+int RunMainForm(forms::TForm* mainForm, const ModalScript& script, int graceMs) {
+    QElapsedTimer sinceLastStep;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (!script.Failure().isEmpty()) {
+            QCoreApplication::exit(-1); // ends the nested loops too
+            return;
+        }
+        if (!script.Done())
+            return;
+        if (!sinceLastStep.isValid())
+            sinceLastStep.start();
+        else if (sinceLastStep.elapsed() > graceMs)
+            QCoreApplication::exit(-1);
+    });
+    guard.start(10);
+    return static_cast<forms::TApplication*>(QCoreApplication::instance())->Run(mainForm);
+}
+
+std::unique_ptr<QTemporaryFile> UseOffscreenScreenSize(QSize size) {
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return nullptr;
+    auto settings = std::make_unique<QTemporaryFile>();
+    if (!settings->open())
+        return nullptr;
+    settings->write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, )"
+                                   R"("height": %2, "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .toUtf8());
+    settings->flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + settings->fileName().toLocal8Bit());
+    return settings;
+}
+
 ModalScript::ModalScript(int timeoutMs)
-    : timeoutMs_(timeoutMs) {
+    : base_(QApplication::activeWindow())
+    , timeoutMs_(timeoutMs) {
     connect(&poll_, &QTimer::timeout, this, &ModalScript::Poll);
     poll_.start(5);
     clock_.start();
@@ -44,14 +99,16 @@ ModalScript& ModalScript::When(Find window, Act action) {
     return *this;
 }
 
-ModalScript& ModalScript::ExpectErrorBox(QString* text, QString* caption) {
+ModalScript& ModalScript::ExpectErrorBox(QString* text, QString* caption, std::function<void()> whileOpen) {
     return When([] { return static_cast<QWidget*>(VisibleErrorBox()); },
-                [text, caption](QWidget* window) {
+                [text, caption, whileOpen](QWidget* window) {
                     auto* box = static_cast<QMessageBox*>(window);
                     if (text)
                         *text = box->text();
                     if (caption)
                         *caption = box->windowTitle();
+                    if (whileOpen)
+                        whileOpen();
                     QTest::keyClick(box, Qt::Key_Enter);
                 });
 }
@@ -63,8 +120,22 @@ QByteArray ModalScript::Report() const {
 }
 
 void ModalScript::Poll() {
-    if (next_ == steps_.size() || !failure_.isEmpty()) {
+    if (!failure_.isEmpty()) {
         poll_.stop();
+        return;
+    }
+    if (next_ == steps_.size()) {
+        // The script is over once the window it started from is usable again (or gone); a window that
+        // stays on top of it would keep the test's blocking call waiting for ever.
+        if (!base_ || !base_->isVisible() || base_->isEnabled()) {
+            poll_.stop();
+        } else if (clock_.elapsed() > timeoutMs_) {
+            failure_ = QStringLiteral("all %1 steps ran, but a window stayed open over %2")
+                           .arg(steps_.size())
+                           .arg(base_->objectName());
+            poll_.stop();
+            CloseAllButBase();
+        }
         return;
     }
     if (clock_.elapsed() > timeoutMs_) {
@@ -89,13 +160,18 @@ void ModalScript::Poll() {
 void ModalScript::Abort(const QString& why) {
     failure_ = why;
     poll_.stop();
+    base_ = nullptr;
+    CloseAllButBase();
+}
+
+void ModalScript::CloseAllButBase() {
     // Unwind every nested loop so the failing test returns.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
             box->reject();
     }
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible())
+        if (window->isVisible() && window != base_)
             window->hide();
 }
 

@@ -1,0 +1,463 @@
+// The about window: its card, the re-layout on widening, F1 from the other windows, the manual through
+// the opener seam, and the two ways the shared windows can be asked for while they are already open.
+#include "GuiTest.h"
+
+#include "app/ApplicationForms.h"
+#include "app/Unit0.h"
+#include "calc/UnitCentr.h"
+#include "forms/ErrorBox.h"
+#include "forms/Image.h"
+#include "forms/Panel.h"
+#include "windows/NSOUnit.h"
+#include "windows/UnitAbout.h"
+#include "windows/UnitCnt2.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+using namespace guitest;
+
+namespace {
+
+const QString kManual = QStringLiteral("Ondrix_manual.pdf");
+const QString kNotFound = QStringLiteral("Запрашиваемый документ не найден");
+const QString kRefusal = QStringLiteral("Cannot make a visible window modal.");
+const QColor kYellow(255, 255, 0);
+
+enum class Opener { Calculator, HintWindow, MessageWindow };
+enum class Asking { F1, MouseOnButton, EnterOnButton };
+
+// Stands in for the desktop's URL opener: notes every document it is asked to show.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+} // namespace
+
+class AboutWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString previousDir_;
+    std::unique_ptr<ApplicationForms> forms_;
+    QStringList asked_; // the documents handed to the opener
+    bool openerSucceeds_ = false;
+
+    // The calculator with L1 the only bad field, so F9 gives exactly one message.
+    static void OneBadField() {
+        const QStringList texts{"bad", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"};
+        const std::vector<QLineEdit*> fields{FormCentr->Edit1,  FormCentr->Edit2, FormCentr->Edit3,
+                                             FormCentr->Edit4,  FormCentr->Edit5, FormCentr->Edit6,
+                                             FormCentr->Edit7,  FormCentr->Edit8, FormCentr->Edit9,
+                                             FormCentr->Edit10, FormCentr->Edit11};
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            fields[i]->setText(texts[int(i)]);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        previousDir_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_.path()));
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(QStringLiteral("poz1.jpg"), "JPG"));
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(previousDir_); }
+
+    void init() {
+        forms_ = std::make_unique<ApplicationForms>();
+        asked_.clear();
+        openerSucceeds_ = false;
+        FormAbout->SetDocumentOpener([this](const QString& file) {
+            asked_ << file;
+            return openerSucceeds_;
+        });
+        FormCentr->Show();
+        QVERIFY(WaitActive(FormCentr));
+    }
+
+    void cleanup() { forms_.reset(); }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelHeight"); // 0: the control shows no text of its own
+        QTest::addColumn<QColor>("color");    // the text's colour, or the panel's background
+        const QColor none;
+        // Docked into the 584 x 444 client area; the re-laid labels take Panel2's width less one and the
+        // manual button stands 182 pixels left of its right edge.
+        QTest::newRow("Panel1") << "Panel1"
+                                << "FormAbout" << QRect(0, 384, 584, 60) << "" << 0 << QColor(0, 0, 255);
+        QTest::newRow("Button5") << "Button5"
+                                 << "Panel1" << QRect(11, 7, 166, 45) << "F10 - Выход" << 19 << none;
+        QTest::newRow("Button1") << "Button1"
+                                 << "Panel1" << QRect(402, 7, 166, 45) << "F1 - Справка" << 19 << none;
+        QTest::newRow("Panel2") << "Panel2"
+                                << "FormAbout" << QRect(0, 0, 584, 384) << "" << 0 << QColor(0, 0, 255);
+        QTest::newRow("Label2") << "Label2"
+                                << "Panel2" << QRect(0, 102, 583, 37) << "\" Ондрикс - 1 \"" << 32 << kYellow;
+        QTest::newRow("Label3") << "Label3"
+                                << "Panel2" << QRect(0, 144, 583, 37) << "версия 1.05 Русская" << 24
+                                << kYellow;
+        QTest::newRow("Image1") << "Image1"
+                                << "Panel2" << QRect(1, 1, 582, 96) << "" << 0 << none;
+        QTest::newRow("Image2") << "Image2"
+                                << "Panel2" << QRect(1, 241, 150, 150) << "" << 0 << none;
+        QTest::newRow("Image3") << "Image3"
+                                << "Panel2" << QRect(442, 242, 150, 150) << "" << 0 << none;
+        QTest::newRow("Label7") << "Label7"
+                                << "Panel2" << QRect(-16, 240, 583, 50) << "г. Екатеринбург" << 24 << kYellow;
+    }
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(int, pixelHeight);
+        QFETCH(QColor, color);
+        QPointer<QWidget> control;
+        QRect seen;
+        ModalScript script;
+        script.When(FormAbout, [&](QWidget* window) {
+            control = FormAbout->findChild<QWidget*>(name);
+            if (control)
+                seen = control->geometry();
+            PressKey(window, Qt::Key_F10);
+        });
+        PressKey(FormCentr, Qt::Key_F1);
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(seen, geometry);
+        QCOMPARE(ShownText(control), text);
+        if (pixelHeight) {
+            QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
+            QCOMPARE(control->font().pixelSize(), pixelHeight);
+            QVERIFY(control->font().bold());
+        }
+        if (qobject_cast<forms::TPanel*>(control))
+            QCOMPARE(control->palette().color(QPalette::Window), color);
+        else if (color.isValid())
+            QCOMPARE(control->palette().color(QPalette::WindowText), color);
+    }
+
+    void windowCardAndTheStartScreensPictures() {
+        QCOMPARE(FormAbout->windowTitle(), QStringLiteral("О программе"));
+        QCOMPARE(FormAbout->OuterSize(), QSize(600, 479));
+        QCOMPARE(FormAbout->palette().color(QPalette::Window), QColor(128, 128, 0));
+        QVERIFY(!(FormAbout->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // Two lines laid out with the others that carry no text.
+        for (QLabel* empty : {FormAbout->Label4, FormAbout->Label5}) {
+            QVERIFY(empty);
+            QCOMPARE(empty->parentWidget(), FormAbout->Panel2);
+            QVERIFY(empty->text().isEmpty());
+        }
+        QCOMPARE(FormAbout->Label6->text(), Form0->Label6->text());
+        QCOMPARE(FormAbout->Label8->text(), Form0->Label8->text());
+        QCOMPARE(FormAbout->Label6->pos(), QPoint(18, 307));
+        QCOMPARE(FormAbout->Label8->pos(), QPoint(453, 307));
+        QCOMPARE(FormAbout->Label6->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+        QCOMPARE(FormAbout->Image1->Picture().toImage(), Form0->Image1->Picture().toImage());
+        QCOMPARE(FormAbout->Image2->Picture().toImage(), Form0->Image2->Picture().toImage());
+        QCOMPARE(FormAbout->Image3->Picture().toImage(), Form0->Image3->Picture().toImage());
+        QVERIFY(!FormAbout->Image1->Picture().isNull());
+    }
+
+    void wideningRelaysTheLabelsAndTheManualButton_data() {
+        QTest::addColumn<int>("outerWidth");
+        QTest::newRow("800") << 800;
+        QTest::newRow("700") << 700;
+        QTest::newRow("601") << 601;
+    }
+    void wideningRelaysTheLabelsAndTheManualButton() {
+        QFETCH(int, outerWidth);
+        const int w = outerWidth - 16;
+        QList<QRect> labels;
+        QRect manual, exit, web, mail;
+        ModalScript script;
+        script.When(FormAbout, [&](QWidget* window) {
+            FormAbout->SetOuterWidth(outerWidth);
+            for (QLabel* label : {FormAbout->Label2, FormAbout->Label3, FormAbout->Label4, FormAbout->Label5,
+                                  FormAbout->Label7})
+                labels << label->geometry();
+            manual = FormAbout->Button1->geometry();
+            exit = FormAbout->Button5->geometry();
+            web = FormAbout->Label6->geometry();
+            mail = FormAbout->Label8->geometry();
+            PressKey(window, Qt::Key_F10);
+        });
+        PressKey(FormCentr, Qt::Key_F1);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(labels, (QList<QRect>{{0, 102, w - 1, 37},
+                                       {0, 144, w - 1, 37},
+                                       {0, FormAbout->Label4->y(), w - 1, FormAbout->Label4->height()},
+                                       {FormAbout->Label5->x(), FormAbout->Label5->y(), w - 1,
+                                        FormAbout->Label5->height()},
+                                       {-16, 240, w - 1, 50}}));
+        QCOMPARE(manual, QRect(w - 182, 7, 166, 45));
+        QCOMPARE(exit, QRect(11, 7, 166, 45));
+        QCOMPARE(web.topLeft(), QPoint(18, 307));
+        QCOMPARE(mail.topLeft(), QPoint(453, 307));
+        QCOMPARE(web.size(), FormAbout->Label6->sizeHint());
+    }
+
+    void theFocusReturnsToTheButtonThatHadIt() {
+        QList<QWidget*> seen;
+        ModalScript script;
+        script
+            .When(FormAbout,
+                  [&](QWidget* window) {
+                      seen << QApplication::focusWidget();
+                      PressKey(window, Qt::Key_Tab);
+                      PressKey(window, Qt::Key_F10);
+                  })
+            .When(FormCentr, [](QWidget* window) { PressKey(window, Qt::Key_F1); })
+            .When(FormAbout,
+                  [&](QWidget* window) {
+                      seen << QApplication::focusWidget();
+                      PressKey(window, Qt::Key_Tab);
+                      window->close();
+                  })
+            .When(FormCentr, [](QWidget* window) { PressKey(window, Qt::Key_F1); })
+            .When(FormAbout, [&](QWidget* window) {
+                seen << QApplication::focusWidget();
+                PressKey(window, Qt::Key_F10);
+            });
+        PressKey(FormCentr, Qt::Key_F1);
+        QVERIFY(QTest::qWaitFor([&] { return script.Finished() && !FormAbout->isVisible(); }, 20000));
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(seen, (QList<QWidget*>{FormAbout->Button5, FormAbout->Button1, FormAbout->Button5}));
+    }
+
+    void f1OpensItFromTheOtherWindows_data() {
+        QTest::addColumn<Opener>("opener");
+        QTest::newRow("calculator") << Opener::Calculator;
+        QTest::newRow("hint window") << Opener::HintWindow;
+        QTest::newRow("message window") << Opener::MessageWindow;
+    }
+    void f1OpensItFromTheOtherWindows() {
+        QFETCH(Opener, opener);
+        QWidget* const window = opener == Opener::Calculator   ? static_cast<QWidget*>(FormCentr)
+                                : opener == Opener::HintWindow ? static_cast<QWidget*>(FormCent2)
+                                                               : static_cast<QWidget*>(NSOForm);
+        bool openerBehindAndDisabled = false;
+        ModalScript script;
+        if (opener != Opener::Calculator)
+            script.When(window, [](QWidget* w) { PressKey(w, Qt::Key_F1); });
+        script.When(FormAbout, [&](QWidget* about) {
+            openerBehindAndDisabled = window->isVisible() && !window->isEnabled();
+            PressKey(about, Qt::Key_F10);
+        });
+        if (opener != Opener::Calculator)
+            script.When(window, [](QWidget* w) { PressKey(w, Qt::Key_F10); });
+        switch (opener) {
+        case Opener::Calculator:
+            PressKey(FormCentr, Qt::Key_F1);
+            break;
+        case Opener::HintWindow:
+            ShowHintPicture(QStringLiteral("poz1.jpg"), 694, 462);
+            break;
+        case Opener::MessageWindow:
+            ShowMessageWindow(QStringLiteral("Неверно задан коэффициент \"L1\" !!!"));
+            break;
+        }
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(openerBehindAndDisabled);
+        QVERIFY(!FormAbout->isVisible());
+        QVERIFY(!window->isVisible() || window == FormCentr);
+        QVERIFY(asked_.isEmpty());
+    }
+
+    void theManualThroughTheOpener_data() {
+        QTest::addColumn<Asking>("asking");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("F1, found") << Asking::F1 << true;
+        QTest::newRow("button by mouse, found") << Asking::MouseOnButton << true;
+        QTest::newRow("Enter on the button, found") << Asking::EnterOnButton << true;
+        QTest::newRow("F1, not found") << Asking::F1 << false;
+        QTest::newRow("button by mouse, not found") << Asking::MouseOnButton << false;
+        QTest::newRow("Enter on the button, not found") << Asking::EnterOnButton << false;
+    }
+    void theManualThroughTheOpener() {
+        QFETCH(Asking, asking);
+        QFETCH(bool, found);
+        openerSucceeds_ = found;
+        bool openAfter = false, messageAfter = true, aboutUnderMessage = false;
+        QString line;
+        ModalScript script;
+        script.When(FormAbout, [&](QWidget* about) {
+            switch (asking) {
+            case Asking::F1:
+                PressKey(about, Qt::Key_F1);
+                break;
+            case Asking::MouseOnButton:
+                QTest::mouseClick(FormAbout->Button1, Qt::LeftButton);
+                break;
+            case Asking::EnterOnButton:
+                FormAbout->Button1->setFocus(Qt::OtherFocusReason);
+                PressKey(about, Qt::Key_Return);
+                break;
+            }
+            openAfter = about->isVisible();
+            messageAfter = NSOForm->isVisible();
+        });
+        if (!found)
+            script.When(NSOForm, [&](QWidget* message) {
+                line = NSOForm->Label1->text();
+                aboutUnderMessage = FormAbout->isVisible() && !FormAbout->isEnabled();
+                PressKey(message, Qt::Key_Escape);
+            });
+        script.When(FormAbout, [](QWidget* about) { PressKey(about, Qt::Key_F10); });
+        PressKey(FormCentr, Qt::Key_F1);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(asked_, QStringList{kManual});
+        QVERIFY(openAfter);
+        QVERIFY(!messageAfter);
+        if (!found) {
+            QCOMPARE(line, kNotFound);
+            QVERIFY(aboutUnderMessage);
+        }
+    }
+
+    void theDesktopOpener_data() {
+        QTest::addColumn<QString>("xdgOpen"); // the opener's behaviour; empty: there is no xdg-open
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a viewer takes it") << "exit 0" << true << true;
+        QTest::newRow("no viewer for the type") << "exit 3" << true << false;
+        QTest::newRow("the opener fails") << "exit 4" << true << false;
+        QTest::newRow("the viewer runs inside the opener") << "exec sleep 30" << true << true;
+        QTest::newRow("missing: nothing is started") << "exit 0" << false << false;
+        QTest::newRow("no xdg-open: Qt's desktop services") << "" << true << true;
+        QTest::newRow("no xdg-open, missing") << "" << false << false;
+    }
+    void theDesktopOpener() {
+        QFETCH(QString, xdgOpen);
+        QFETCH(bool, present);
+        QFETCH(bool, opened);
+        // A stand-in xdg-open notes the document it is given; Qt's desktop services are caught by a URL
+        // handler, so no viewer ever starts.
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        const QString handedFile = bin.filePath(QStringLiteral("handed"));
+        if (!xdgOpen.isEmpty()) {
+            QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(opener.open(QIODevice::WriteOnly));
+            opener.write(
+                QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\n%2\n").arg(handedFile, xdgOpen).toUtf8());
+            opener.close();
+            QVERIFY(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner));
+        }
+        if (present) {
+            QFile manual(kManual);
+            QVERIFY(manual.open(QIODevice::WriteOnly));
+            manual.write("%PDF-1.4\n");
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + (xdgOpen.isEmpty() ? QByteArray() : ":" + path));
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+        const bool result = OpenDocumentWithDesktop(kManual);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        qputenv("PATH", path);
+        QFile::remove(kManual);
+
+        QString handed;
+        if (QFile file(handedFile); file.open(QIODevice::ReadOnly))
+            handed = QString::fromLocal8Bit(file.readAll()).trimmed();
+        for (const QUrl& url : recorder.opened)
+            handed += url.toLocalFile();
+        QCOMPARE(result, opened);
+        QCOMPARE(handed, present ? QDir(dir_.path()).absoluteFilePath(kManual) : QString());
+    }
+
+    void aMessageUnderTheAboutWindowTakesTheNotFoundTextAndTheSecondShowingIsRefused() {
+        OneBadField();
+        const QString badField = QStringLiteral("Неверно задан коэффициент \"L1\" !!!");
+        QString text, caption, lineUnderAbout, lineDuringBox, lineAfterAbout;
+        QStringList lines;
+        bool bothOpenDuringBox = false, bothOpenAfterBox = false;
+        ModalScript script;
+        script
+            .When(NSOForm,
+                  [&](QWidget* message) {
+                      lines << NSOForm->Label1->text();
+                      PressKey(message, Qt::Key_F1);
+                  })
+            .When(FormAbout, [](QWidget* about) { PressKey(about, Qt::Key_F1); })
+            .ExpectErrorBox(&text, &caption,
+                            [&] {
+                                lines << NSOForm->Label1->text();
+                                bothOpenDuringBox = NSOForm->isVisible() && FormAbout->isVisible();
+                            })
+            .When(FormAbout,
+                  [&](QWidget* about) {
+                      lines << NSOForm->Label1->text();
+                      bothOpenAfterBox = NSOForm->isVisible() && !NSOForm->isEnabled();
+                      PressKey(about, Qt::Key_F10);
+                  })
+            .When(NSOForm, [&](QWidget* message) {
+                lines << NSOForm->Label1->text();
+                PressKey(message, Qt::Key_Escape);
+            });
+        PressKey(FormCentr, Qt::Key_F9);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(asked_, QStringList{kManual});
+        QCOMPARE(lines, (QStringList{badField, kNotFound, kNotFound, kNotFound}));
+        QCOMPARE(text, kRefusal);
+        QCOMPARE(caption, forms::ApplicationTitle(QCoreApplication::applicationFilePath()));
+        QVERIFY(bothOpenDuringBox);
+        QVERIFY(bothOpenAfterBox);
+        QVERIFY(!NSOForm->isVisible());
+        QVERIFY(!FormAbout->isVisible());
+        QVERIFY(FormCentr->isEnabled());
+    }
+
+    void f1InAMessageOpenedFromTheAboutWindowIsRefused() {
+        QString text, caption, line;
+        bool bothOpenDuringBox = false, messageOnTopAfterBox = false;
+        ModalScript script;
+        script.When(FormAbout, [](QWidget* about) { PressKey(about, Qt::Key_F1); })
+            .When(NSOForm,
+                  [&](QWidget* message) {
+                      line = NSOForm->Label1->text();
+                      PressKey(message, Qt::Key_F1);
+                  })
+            .ExpectErrorBox(&text, &caption,
+                            [&] { bothOpenDuringBox = NSOForm->isVisible() && FormAbout->isVisible(); })
+            .When(NSOForm,
+                  [&](QWidget* message) {
+                      messageOnTopAfterBox = FormAbout->isVisible() && !FormAbout->isEnabled();
+                      PressKey(message, Qt::Key_Escape);
+                  })
+            .When(FormAbout, [](QWidget* about) { PressKey(about, Qt::Key_F10); });
+        PressKey(FormCentr, Qt::Key_F1);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(line, kNotFound);
+        QCOMPARE(text, kRefusal);
+        QCOMPARE(caption, forms::ApplicationTitle(QCoreApplication::applicationFilePath()));
+        QVERIFY(bothOpenDuringBox);
+        QVERIFY(messageOnTopAfterBox);
+        QCOMPARE(asked_, QStringList{kManual});
+        QVERIFY(FormCentr->isEnabled());
+    }
+};
+
+CENTROVKA_GUI_TEST_MAIN(AboutWindowTest)
+#include "AboutWindowTest.moc"

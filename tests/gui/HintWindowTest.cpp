@@ -1,0 +1,334 @@
+// The hint window asked for by the calculator's "?" buttons: which file and size each asks for, loading
+// failures, the re-layout on resize and the placement on the screen. The pictures are small ones of the
+// test's own, in a directory of its own that becomes the working directory.
+#include "GuiTest.h"
+
+#include "app/ApplicationForms.h"
+#include "calc/UnitCentr.h"
+#include "forms/ErrorBox.h"
+#include "forms/Image.h"
+#include "forms/Panel.h"
+#include "forms/Placement.h"
+#include "windows/UnitCnt2.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace guitest;
+
+namespace {
+
+// Each picture has a size of its own, so the one on show tells which file it came from; its left half
+// is red and its right half blue, so a drawing tells whether it was stretched over the box.
+const std::pair<const char*, QSize> kPictures[] = {
+    {"ctnr-1.jpg", {40, 20}}, {"ctnr-3.jpg", {42, 22}}, {"poz1.jpg", {44, 24}},
+    {"poz2.jpg", {46, 26}},   {"poz3.jpg", {48, 28}},   {"poz4.jpg", {50, 30}},
+};
+
+QImage TwoHalves(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+    painter.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
+    return image;
+}
+
+bool Near(QColor seen, QColor expected) {
+    return std::abs(seen.red() - expected.red()) < 40 && std::abs(seen.green() - expected.green()) < 40 &&
+           std::abs(seen.blue() - expected.blue()) < 40;
+}
+
+QSize Screen() {
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+struct Seen {
+    QSize picture;
+    QSize outer;
+    QPoint position;
+    QString caption;
+    QWidget* focus = nullptr;
+};
+
+} // namespace
+
+class HintWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString previousDir_;
+    std::unique_ptr<ApplicationForms> forms_;
+
+    // Clicks a "?" button of the calculator; the hint window it opens is noted and closed with F10.
+    Seen Ask(QPushButton* button, QByteArray* report) {
+        Seen seen;
+        ModalScript script;
+        script.When(FormCent2, [&seen](QWidget* window) {
+            seen = {FormCent2->Image1->Picture().size(), FormCent2->OuterSize(), window->pos(),
+                    window->windowTitle(), QApplication::focusWidget()};
+            PressKey(window, Qt::Key_F10);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!script.Done())
+            *report = script.Report();
+        return seen;
+    }
+
+    // Clicks a "?" button whose picture must fail: the error box is noted and closed.
+    QString AskAndFail(QPushButton* button, bool* hintShown, QByteArray* report) {
+        QString text, caption;
+        ModalScript script;
+        script.ExpectErrorBox(&text, &caption, [hintShown] { *hintShown = FormCent2->isVisible(); });
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!script.Done())
+            *report = script.Report();
+        else if (caption != forms::ApplicationTitle(QCoreApplication::applicationFilePath()))
+            *report = "caption: " + caption.toUtf8();
+        return text;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        previousDir_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_.path()));
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(previousDir_); }
+
+    void init() {
+        for (const auto& [file, size] : kPictures) {
+            QFile::remove(QString::fromLatin1(file));
+            QVERIFY(TwoHalves(size).save(QString::fromLatin1(file), "JPG", 95));
+        }
+        forms_ = std::make_unique<ApplicationForms>();
+        FormCentr->Show();
+        QVERIFY(WaitActive(FormCentr));
+    }
+
+    void cleanup() { forms_.reset(); }
+
+    void eachButtonAsksForItsPicture_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("outer");
+        QTest::newRow("Button3, variant 1: ctnr-1.jpg")
+            << "Button3" << 0 << kPictures[0].second << QSize(926, 677);
+        QTest::newRow("Button3, variant 2: ctnr-3.jpg")
+            << "Button3" << 1 << kPictures[1].second << QSize(926, 677);
+        for (int i = 0; i < 4; ++i)
+            QTest::addRow("Button%d: poz%d.jpg", i + 4, i + 1)
+                << QStringLiteral("Button%1").arg(i + 4) << 1 << kPictures[i + 2].second << QSize(694, 462);
+    }
+    void eachButtonAsksForItsPicture() {
+        QFETCH(QString, button);
+        QFETCH(int, variant);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, outer);
+        FormCentr->SetRadioGroup1ItemIndex(variant);
+        auto* control = FormCentr->findChild<QPushButton*>(button);
+        QVERIFY(control);
+        QByteArray report;
+        const Seen seen = Ask(control, &report);
+        QVERIFY2(report.isEmpty(), report);
+        QCOMPARE(seen.picture, picture);
+        QCOMPARE(seen.outer, outer);
+        QCOMPARE(seen.caption, QStringLiteral("Центровка - подсказка"));
+        QCOMPARE(seen.focus, FormCent2->Button1);
+        QVERIFY(!FormCent2->isVisible());
+        QVERIFY(QTest::qWaitFor([] { return FormCentr->isActiveWindow(); }, 2000));
+    }
+
+    void closingWays_data() {
+        QTest::addColumn<int>("key"); // 0: the button by mouse, -1: the title-bar close
+        QTest::newRow("F10") << int(Qt::Key_F10);
+        QTest::newRow("Enter on the button") << int(Qt::Key_Return);
+        QTest::newRow("button by mouse") << 0;
+        QTest::newRow("title-bar close") << -1;
+    }
+    void closingWays() {
+        QFETCH(int, key);
+        bool stayedOpenOnF9 = false;
+        ModalScript script;
+        script.When(FormCent2, [&](QWidget* window) {
+            PressKey(window, Qt::Key_F9); // no key of this window
+            stayedOpenOnF9 = window->isVisible();
+            if (key > 0)
+                PressKey(window, key);
+            else if (key == 0)
+                QTest::mouseClick(FormCent2->Button1, Qt::LeftButton);
+            else
+                window->close();
+        });
+        QTest::mouseClick(FormCentr->Button4, Qt::LeftButton);
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(stayedOpenOnF9);
+        QVERIFY(!FormCent2->isVisible());
+        QVERIFY(FormCentr->isEnabled());
+    }
+
+    void aMissingFileKeepsThePreviousPictureAndTheNextRequestShowsItsOwn() {
+        QByteArray report;
+        const Seen first = Ask(FormCentr->Button3, &report);
+        QVERIFY2(report.isEmpty(), report);
+        QCOMPARE(first.picture, kPictures[1].second);
+
+        QVERIFY(QFile::remove(QStringLiteral("poz1.jpg")));
+        bool hintShown = true;
+        QCOMPARE(AskAndFail(FormCentr->Button4, &hintShown, &report),
+                 QStringLiteral("Cannot open file poz1.jpg."));
+        QVERIFY2(report.isEmpty(), report);
+        QVERIFY(!hintShown);
+        QVERIFY(!FormCent2->isVisible());
+        QCOMPARE(FormCent2->Image1->Picture().size(), kPictures[1].second);
+        QCOMPARE(FormCent2->OuterSize(), QSize(926, 677));
+        QVERIFY(FormCentr->isEnabled());
+        QVERIFY(QTest::qWaitFor([] { return FormCentr->isActiveWindow(); }, 2000));
+
+        const Seen next = Ask(FormCentr->Button5, &report);
+        QVERIFY2(report.isEmpty(), report);
+        QCOMPARE(next.picture, kPictures[3].second);
+        QCOMPARE(next.outer, QSize(694, 462));
+    }
+
+    void aFileThatDoesNotDecodeGivesTheDecodersMessage() {
+        QByteArray report;
+        Ask(FormCentr->Button6, &report);
+        QVERIFY2(report.isEmpty(), report);
+        {
+            QFile damaged(QStringLiteral("poz4.jpg"));
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write("\xFF\xD8\xFF\xE0 this is not a picture at all, only some bytes");
+        }
+        QImageReader decoder(QStringLiteral("poz4.jpg"), "jpeg");
+        QVERIFY(decoder.read().isNull());
+        const QString decoderMessage = decoder.errorString();
+        QVERIFY(!decoderMessage.isEmpty());
+
+        bool hintShown = true;
+        const QString text = AskAndFail(FormCentr->Button7, &hintShown, &report);
+        QVERIFY2(report.isEmpty(), report);
+        QVERIFY2(text.contains(decoderMessage), qPrintable(text));
+        QVERIFY(!hintShown);
+        QCOMPARE(FormCent2->Image1->Picture().size(), kPictures[4].second);
+    }
+
+    void theKindComesFromTheExtensionAlone_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("format"); // what the file really holds
+        QTest::addColumn<QString>("error");     // empty: it loads
+        QTest::newRow("upper-case JPG") << "Hint.JPG" << QByteArray("JPG") << "";
+        QTest::newRow("jpeg") << "hint.jpeg" << QByteArray("JPG") << "";
+        QTest::newRow("bmp") << "hint.Bmp" << QByteArray("BMP") << "";
+        QTest::newRow("a PNG named .jpg") << "png.jpg" << QByteArray("PNG") << "JPEG error";
+        QTest::newRow("a JPEG named .bmp") << "jpeg.bmp" << QByteArray("JPG") << "Bitmap error";
+        QTest::newRow("unknown extension")
+            << "hint.png" << QByteArray("PNG") << "Unknown picture file extension";
+        QTest::newRow("no extension") << "hint" << QByteArray("JPG") << "Unknown picture file extension";
+        QTest::newRow("metafile") << "hint.wmf" << QByteArray("JPG") << "Metafile pictures cannot be shown";
+    }
+    void theKindComesFromTheExtensionAlone() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, format);
+        QFETCH(QString, error);
+        QVERIFY(TwoHalves({30, 10}).save(file, format.constData()));
+        QString text;
+        QSize shown;
+        ModalScript script;
+        script.When(FormCentr, [file](QWidget*) { ShowHintPicture(file, 694, 462); });
+        if (error.isEmpty())
+            script.When(FormCent2, [&shown](QWidget* window) {
+                shown = FormCent2->Image1->Picture().size();
+                PressKey(window, Qt::Key_F10);
+            });
+        else
+            script.ExpectErrorBox(&text);
+        QVERIFY(QTest::qWaitFor([&] { return script.Finished(); }, 10000));
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(QTest::qWaitFor([] { return FormCentr->isActiveWindow(); }, 2000));
+        if (error.isEmpty()) {
+            QCOMPARE(shown, QSize(30, 10));
+        } else {
+            QVERIFY2(text.startsWith(error), qPrintable(text));
+            QVERIFY(FormCent2->Image1->Picture().isNull());
+        }
+    }
+
+    void resizingRecentresTheButtonAndStretchesThePicture_data() {
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<int>("buttonLeft");
+        QTest::newRow("694 x 462: 262.5 down to 262") << QSize(694, 462) << 262;
+        QTest::newRow("700 x 300: 265.5 up to 266") << QSize(700, 300) << 266;
+        QTest::newRow("701 x 500: exact 266") << QSize(701, 500) << 266;
+        QTest::newRow("926 x 677: 378.5 down to 378") << QSize(926, 677) << 378;
+        QTest::newRow("400 x 200: 115.5 up to 116") << QSize(400, 200) << 116;
+    }
+    void resizingRecentresTheButtonAndStretchesThePicture() {
+        QFETCH(QSize, outer);
+        QFETCH(int, buttonLeft);
+        QRect image, panel, button;
+        QImage drawn;
+        ModalScript script;
+        script.When(FormCent2, [&](QWidget* window) {
+            window->resize(outer - forms::kFrameExtent);
+            image = FormCent2->Image1->geometry();
+            panel = FormCent2->Panel1->geometry();
+            button = FormCent2->Button1->geometry();
+            drawn = FormCent2->Image1->grab().toImage();
+            PressKey(window, Qt::Key_F10);
+        });
+        QTest::mouseClick(FormCentr->Button4, Qt::LeftButton);
+        QVERIFY2(script.Done(), script.Report());
+        const QSize client = outer - forms::kFrameExtent;
+        QCOMPARE(image, QRect(0, 0, client.width(), client.height() - 41));
+        QCOMPARE(panel, QRect(0, client.height() - 41, client.width(), 41));
+        QCOMPARE(button, QRect(buttonLeft, 4, 153, 33));
+        QCOMPARE(drawn.size(), image.size());
+        const int w = drawn.width(), h = drawn.height();
+        // Corners and points well clear of the blurred middle line.
+        for (const QPoint at : {QPoint(2, 2), QPoint(2, h - 3), QPoint(3 * w / 8, h / 2)})
+            QVERIFY2(Near(drawn.pixelColor(at), Qt::red), qPrintable(drawn.pixelColor(at).name()));
+        for (const QPoint at : {QPoint(w - 3, 2), QPoint(w - 3, h - 3), QPoint(5 * w / 8, h / 2)})
+            QVERIFY2(Near(drawn.pixelColor(at), Qt::blue), qPrintable(drawn.pixelColor(at).name()));
+    }
+
+    void placedTruncatedTheFirstTimeThenRoundedToEven() {
+        // The first showing takes the general first-showing place; from then on the window centres
+        // itself with even rounding and no clamp, wherever the user left it.
+        QByteArray report;
+        QPoint first;
+        ModalScript moveIt;
+        moveIt.When(FormCent2, [&](QWidget* window) {
+            first = window->pos();
+            window->move(3, 4);
+            PressKey(window, Qt::Key_F10);
+        });
+        QTest::mouseClick(FormCentr->Button3, Qt::LeftButton);
+        QVERIFY2(moveIt.Done(), moveIt.Report());
+        const QPoint large = Ask(FormCentr->Button3, &report).position;
+        QVERIFY2(report.isEmpty(), report);
+        const QPoint small = Ask(FormCentr->Button4, &report).position;
+        QVERIFY2(report.isEmpty(), report);
+
+        QCOMPARE(first, forms::FirstShowPosition(Screen(), {926, 677}));
+        QCOMPARE(large, forms::RoundedCentrePosition(Screen(), {926, 677}));
+        QCOMPARE(small, forms::RoundedCentrePosition(Screen(), {694, 462}));
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            QCOMPARE(Screen(), QSize(800, 600));
+            QCOMPARE(first, QPoint(0, 0));
+            QCOMPARE(large, QPoint(-63, -38));
+            QCOMPARE(small, QPoint(53, 69));
+        }
+    }
+};
+
+// The figures a technician sees on an 800 x 600 display, where the large picture does not fit.
+CENTROVKA_GUI_TEST_MAIN_ON_SCREEN(HintWindowTest, 800, 600)
+#include "HintWindowTest.moc"

@@ -1,0 +1,257 @@
+// The start screen: its title card, the re-layout when it is widened, and the hand-off to the calculator
+// that ends the program, run through the program's own event loop.
+#include "GuiTest.h"
+
+#include "app/ApplicationForms.h"
+#include "app/Unit0.h"
+#include "calc/UnitCentr.h"
+#include "forms/Image.h"
+#include "forms/Panel.h"
+#include "windows/UnitAbout.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace guitest;
+
+namespace {
+
+const QColor kYellow(255, 255, 0);
+const QColor kMaroon(128, 0, 0);
+
+enum class Leaving { Key, MouseOnButton, TitleBar };
+
+} // namespace
+
+class StartScreenTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ApplicationForms> forms_;
+
+    static void ShowStartScreen() {
+        Form0->Show();
+        QVERIFY(WaitActive(Form0));
+    }
+
+private slots:
+    void init() { forms_ = std::make_unique<ApplicationForms>(); }
+    void cleanup() { forms_.reset(); }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelHeight"); // 0: the control shows no text of its own
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<QColor>("color"); // the text's colour, or the panel's background
+        const QColor none;
+        // Docked into the 584 x 444 client area; the five re-laid labels take Panel2's width less one.
+        QTest::newRow("Panel1") << "Panel1"
+                                << "Form0" << QRect(0, 384, 584, 60) << "" << 0 << false << false
+                                << QColor(128, 128, 128);
+        QTest::newRow("Button5") << "Button5"
+                                 << "Panel1" << QRect(188, 7, 209, 45) << "F9 - Продолжить" << 19 << true
+                                 << false << none;
+        QTest::newRow("Panel2") << "Panel2"
+                                << "Form0" << QRect(0, 0, 584, 384) << "" << 0 << false << false
+                                << QColor(0, 0, 255);
+        QTest::newRow("Label2") << "Label2"
+                                << "Panel2" << QRect(0, 102, 583, 37) << "Калькулятор центровки" << 32 << true
+                                << false << kYellow;
+        QTest::newRow("Label3") << "Label3"
+                                << "Panel2" << QRect(0, 140, 583, 37) << "" << 0 << false << false << none;
+        QTest::newRow("Label4") << "Label4"
+                                << "Panel2" << QRect(0, 178, 583, 35) << "полная версия оснащается датчиками"
+                                << 24 << true << true << kYellow;
+        QTest::newRow("Label5") << "Label5"
+                                << "Panel2" << QRect(0, 252, 583, 35) << "" << 0 << false << false << none;
+        QTest::newRow("Image1") << "Image1"
+                                << "Panel2" << QRect(1, 1, 582, 96) << "" << 0 << false << false << none;
+        QTest::newRow("Image2") << "Image2"
+                                << "Panel2" << QRect(1, 241, 150, 150) << "" << 0 << false << false << none;
+        QTest::newRow("Image3") << "Image3"
+                                << "Panel2" << QRect(442, 242, 150, 150) << "" << 0 << false << false << none;
+        QTest::newRow("Label7") << "Label7"
+                                << "Panel2" << QRect(0, 288, 583, 50) << "г. Екатеринбург" << 24 << true
+                                << false << kYellow;
+        QTest::newRow("Label9") << "Label9"
+                                << "Panel2" << QRect(0, 216, 592, 35) << "выполняющими все замеры" << 24
+                                << true << true << kYellow;
+    }
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(int, pixelHeight);
+        QFETCH(bool, bold);
+        QFETCH(bool, underline);
+        QFETCH(QColor, color);
+        ShowStartScreen();
+        auto* control = Form0->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(ShownText(control), text);
+        if (pixelHeight) {
+            QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
+            QCOMPARE(control->font().pixelSize(), pixelHeight);
+            QCOMPARE(control->font().bold(), bold);
+            QCOMPARE(control->font().underline(), underline);
+        }
+        if (qobject_cast<forms::TPanel*>(control))
+            QCOMPARE(control->palette().color(QPalette::Window), color);
+        else if (color.isValid())
+            QCOMPARE(control->palette().color(QPalette::WindowText), color);
+        if (auto* label = qobject_cast<QLabel*>(control))
+            QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    }
+
+    void contactsAreSizedToTheirTextOverTheEmblems_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Label6") << "Label6" << QPoint(18, 307) << "www.lvt.example";
+        QTest::newRow("Label8") << "Label8" << QPoint(453, 307) << "info@lvt.example";
+    }
+    void contactsAreSizedToTheirTextOverTheEmblems() {
+        QFETCH(QString, name);
+        QFETCH(QPoint, position);
+        QFETCH(QString, text);
+        ShowStartScreen();
+        auto* label = Form0->Panel2->findChild<QLabel*>(name);
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->pos(), position);
+        QCOMPARE(label->size(), label->sizeHint());
+        QCOMPARE(label->font().pixelSize(), 16);
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->palette().color(QPalette::WindowText), kMaroon);
+        // Drawn over the emblems: a later sibling is stacked above an earlier one.
+        const QObjectList siblings = Form0->Panel2->children();
+        QVERIFY(siblings.indexOf(label) > siblings.indexOf(Form0->Image2));
+        QVERIFY(siblings.indexOf(label) > siblings.indexOf(Form0->Image3));
+    }
+
+    void windowAndPictures() {
+        ShowStartScreen();
+        QCOMPARE(Form0->windowTitle(), QStringLiteral("ООО Ливарта"));
+        QCOMPARE(Form0->OuterSize(), QSize(600, 479));
+        QCOMPARE(Form0->size(), QSize(584, 444));
+        QCOMPARE(Form0->palette().color(QPalette::Window), QColor(0, 0, 255));
+        QCOMPARE(Form0->font().pixelSize(), 11);
+        QVERIFY(!(Form0->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(Form0->Image1->Picture().size(), QSize(992, 280));
+        QCOMPARE(Form0->Image2->Picture().size(), QSize(216, 217));
+        QCOMPARE(Form0->Image3->Picture().size(), QSize(216, 217));
+        QCOMPARE(QApplication::focusWidget(), Form0->Button5);
+    }
+
+    void widening_data() {
+        QTest::addColumn<int>("outerWidth");
+        QTest::addColumn<int>("buttonLeft");
+        QTest::newRow("800: 287.5 up to 288") << 800 << 288;
+        QTest::newRow("802: 288.5 down to 288") << 802 << 288;
+        QTest::newRow("700: 237.5 up to 238") << 700 << 238;
+        QTest::newRow("698: 236.5 down to 236") << 698 << 236;
+        QTest::newRow("601: exact 188") << 601 << 188;
+    }
+    void widening() {
+        QFETCH(int, outerWidth);
+        QFETCH(int, buttonLeft);
+        ShowStartScreen();
+        Form0->SetOuterWidth(outerWidth);
+        const int w = outerWidth - 16;
+        QVERIFY(QTest::qWaitFor([&] { return Form0->Panel2->width() == w; }, 2000));
+        QCOMPARE(Form0->Panel1->geometry(), QRect(0, 384, w, 60));
+        QCOMPARE(Form0->Panel2->geometry(), QRect(0, 0, w, 384));
+        QCOMPARE(Form0->Image1->geometry(), QRect(1, 1, w - 2, 96));
+        QCOMPARE(Form0->Label2->geometry(), QRect(0, 102, w - 1, 37));
+        QCOMPARE(Form0->Label3->geometry(), QRect(0, 140, w - 1, 37));
+        QCOMPARE(Form0->Label4->geometry(), QRect(0, 178, w - 1, 35));
+        QCOMPARE(Form0->Label5->geometry(), QRect(0, 252, w - 1, 35));
+        QCOMPARE(Form0->Label7->geometry(), QRect(0, 288, w - 1, 50));
+        QCOMPARE(Form0->Label9->geometry(), QRect(0, 216, 592, 35));
+        QCOMPARE(Form0->Label6->pos(), QPoint(18, 307));
+        QCOMPARE(Form0->Label8->pos(), QPoint(453, 307));
+        QCOMPARE(Form0->Label6->size(), Form0->Label6->sizeHint());
+        QCOMPARE(Form0->Label8->size(), Form0->Label8->sizeHint());
+        QCOMPARE(Form0->Image2->geometry(), QRect(1, 241, 150, 150));
+        QCOMPARE(Form0->Image3->geometry(), QRect(442, 242, 150, 150));
+        QCOMPARE(Form0->Button5->geometry(), QRect(buttonLeft, 7, 209, 45));
+    }
+
+    void everyWayOfLeavingOpensTheCalculatorThenTheProgramEnds_data() {
+        QTest::addColumn<Leaving>("way");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << Leaving::Key << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << Leaving::Key << int(Qt::Key_Enter);
+        QTest::newRow("F9") << Leaving::Key << int(Qt::Key_F9);
+        QTest::newRow("F10") << Leaving::Key << int(Qt::Key_F10);
+        QTest::newRow("button by mouse") << Leaving::MouseOnButton << 0;
+        QTest::newRow("title-bar close") << Leaving::TitleBar << 0;
+    }
+    void everyWayOfLeavingOpensTheCalculatorThenTheProgramEnds() {
+        QFETCH(Leaving, way);
+        QFETCH(int, key);
+        bool startScreenBehind = false, startScreenDisabled = false;
+        QPoint startScreenAt, calculatorAt;
+        ModalScript script;
+        script
+            .When(Form0,
+                  [&](QWidget* window) {
+                      startScreenAt = window->pos();
+                      switch (way) {
+                      case Leaving::Key:
+                          PressKey(window, key);
+                          break;
+                      case Leaving::MouseOnButton:
+                          QTest::mouseClick(Form0->Button5, Qt::LeftButton);
+                          break;
+                      case Leaving::TitleBar:
+                          window->close();
+                          break;
+                      }
+                  })
+            .When(FormCentr, [&](QWidget* window) {
+                startScreenBehind = Form0->isVisible();
+                startScreenDisabled = !Form0->isEnabled();
+                calculatorAt = window->pos();
+                PressKey(window, Qt::Key_F10);
+            });
+        const int code = RunMainForm(Form0, script);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(code, 0);
+        QVERIFY(startScreenBehind);
+        QVERIFY(startScreenDisabled);
+        QCOMPARE(calculatorAt, startScreenAt); // same size, centred the same way
+        QVERIFY(!Form0->isVisible());
+        QVERIFY(!FormCentr->isVisible());
+    }
+
+    void f1DoesNothingHere() {
+        bool aboutOpen = true, stillOnTop = false;
+        ModalScript script;
+        script
+            .When(Form0,
+                  [&](QWidget* window) {
+                      PressKey(window, Qt::Key_F1);
+                      aboutOpen = FormAbout->isVisible();
+                      stillOnTop = Form0->isEnabled() && !FormCentr->isVisible();
+                  })
+            .When(Form0, [](QWidget* window) { PressKey(window, Qt::Key_F10); })
+            .When(FormCentr, [](QWidget* window) { PressKey(window, Qt::Key_F10); });
+        const int code = RunMainForm(Form0, script);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(code, 0);
+        QVERIFY(!aboutOpen);
+        QVERIFY(stillOnTop);
+    }
+};
+
+CENTROVKA_GUI_TEST_MAIN(StartScreenTest)
+#include "StartScreenTest.moc"
