@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <memory>
 
@@ -147,11 +148,12 @@ private slots:
     }
 
     void closingWays_data() {
-        QTest::addColumn<int>("key"); // 0: the button by mouse, -1: the title-bar close
+        QTest::addColumn<int>("key"); // 0: the button by mouse, -1: the title-bar close, -2: the desktop's
         QTest::newRow("F10") << int(Qt::Key_F10);
         QTest::newRow("Enter on the button") << int(Qt::Key_Return);
         QTest::newRow("button by mouse") << 0;
         QTest::newRow("title-bar close") << -1;
+        QTest::newRow("window manager's close") << -2;
     }
     void closingWays() {
         QFETCH(int, key);
@@ -164,8 +166,10 @@ private slots:
                 PressKey(window, key);
             else if (key == 0)
                 QTest::mouseClick(FormCent2->Button1, Qt::LeftButton);
-            else
+            else if (key == -1)
                 window->close();
+            else
+                window->windowHandle()->close();
         });
         QTest::mouseClick(FormCentr->Button4, Qt::LeftButton);
         QVERIFY2(script.Done(), script.Report());
@@ -174,20 +178,31 @@ private slots:
         QVERIFY(FormCentr->isEnabled());
     }
 
-    void aMissingFileKeepsThePreviousPictureAndTheNextRequestShowsItsOwn() {
+    void aFileThatCannotBeOpenedKeepsThePreviousPicture_data() {
+        QTest::addColumn<bool>("directory");
+        QTest::newRow("missing") << false;
+        QTest::newRow("a directory of that name") << true;
+    }
+    void aFileThatCannotBeOpenedKeepsThePreviousPicture() {
+        QFETCH(bool, directory);
         QByteArray report;
+        FormCentr->SetRadioGroup1ItemIndex(0);
         const Seen first = Ask(FormCentr->Button3, &report);
         QVERIFY2(report.isEmpty(), report);
-        QCOMPARE(first.picture, kPictures[1].second);
+        QCOMPARE(first.picture, kPictures[0].second);
 
         QVERIFY(QFile::remove(QStringLiteral("poz1.jpg")));
+        if (directory)
+            QVERIFY(QDir().mkdir(QStringLiteral("poz1.jpg")));
         bool hintShown = true;
-        QCOMPARE(AskAndFail(FormCentr->Button4, &hintShown, &report),
-                 QStringLiteral("Cannot open file poz1.jpg."));
+        const QString text = AskAndFail(FormCentr->Button4, &hintShown, &report);
+        if (directory)
+            QVERIFY(QDir().rmdir(QStringLiteral("poz1.jpg")));
         QVERIFY2(report.isEmpty(), report);
+        QCOMPARE(text, QStringLiteral("Cannot open file poz1.jpg."));
         QVERIFY(!hintShown);
         QVERIFY(!FormCent2->isVisible());
-        QCOMPARE(FormCent2->Image1->Picture().size(), kPictures[1].second);
+        QCOMPARE(FormCent2->Image1->Picture().size(), kPictures[0].second);
         QCOMPARE(FormCent2->OuterSize(), QSize(926, 677));
         QVERIFY(FormCentr->isEnabled());
         QVERIFY(QTest::qWaitFor([] { return FormCentr->isActiveWindow(); }, 2000));
@@ -320,11 +335,21 @@ private slots:
         QCOMPARE(first, forms::FirstShowPosition(Screen(), {926, 677}));
         QCOMPARE(large, forms::RoundedCentrePosition(Screen(), {926, 677}));
         QCOMPARE(small, forms::RoundedCentrePosition(Screen(), {694, 462}));
-        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        // The figures for the screens people have: the offscreen platform is set to the first.
+        struct Figures {
+            QSize screen;
+            QPoint first, large, small;
+        };
+        const Figures known[] = {{{800, 600}, {0, 0}, {-63, -38}, {53, 69}},
+                                 {{1024, 768}, {49, 45}, {49, 46}, {165, 153}}};
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             QCOMPARE(Screen(), QSize(800, 600));
-            QCOMPARE(first, QPoint(0, 0));
-            QCOMPARE(large, QPoint(-63, -38));
-            QCOMPARE(small, QPoint(53, 69));
+        for (const Figures& figures : known) {
+            if (figures.screen != Screen())
+                continue;
+            QCOMPARE(first, figures.first);
+            QCOMPARE(large, figures.large);
+            QCOMPARE(small, figures.small);
         }
     }
 };

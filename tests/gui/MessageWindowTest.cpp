@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <memory>
 
@@ -21,7 +22,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Предупреждение !!!");
 
-enum class Closing { MouseOnOk, Key, TitleBar };
+enum class Closing { MouseOnOk, Key, TitleBar, WindowManager };
 
 } // namespace
 
@@ -137,6 +138,7 @@ private slots:
         QTest::newRow("Ctrl+Insert") << Closing::Key << int(Qt::Key_Insert)
                                      << Qt::KeyboardModifiers(Qt::ControlModifier);
         QTest::newRow("title-bar close") << Closing::TitleBar << 0 << Qt::KeyboardModifiers();
+        QTest::newRow("window manager's close") << Closing::WindowManager << 0 << Qt::KeyboardModifiers();
     }
     void closingWays() {
         QFETCH(Closing, way);
@@ -155,6 +157,9 @@ private slots:
                 break;
             case Closing::TitleBar:
                 window->close();
+                break;
+            case Closing::WindowManager: // Alt+F4 and the like arrive as a spontaneous close
+                window->windowHandle()->close();
                 break;
             }
         });

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -21,7 +22,7 @@ namespace {
 const QColor kYellow(255, 255, 0);
 const QColor kMaroon(128, 0, 0);
 
-enum class Leaving { Key, MouseOnButton, TitleBar };
+enum class Leaving { Key, MouseOnButton, TitleBar, WindowManager };
 
 } // namespace
 
@@ -194,6 +195,7 @@ private slots:
         QTest::newRow("F10") << Leaving::Key << int(Qt::Key_F10);
         QTest::newRow("button by mouse") << Leaving::MouseOnButton << 0;
         QTest::newRow("title-bar close") << Leaving::TitleBar << 0;
+        QTest::newRow("window manager's close") << Leaving::WindowManager << 0;
     }
     void everyWayOfLeavingOpensTheCalculatorThenTheProgramEnds() {
         QFETCH(Leaving, way);
@@ -214,6 +216,9 @@ private slots:
                           break;
                       case Leaving::TitleBar:
                           window->close();
+                          break;
+                      case Leaving::WindowManager: // Alt+F4, the taskbar: a spontaneous close
+                          window->windowHandle()->close();
                           break;
                       }
                   })
