@@ -176,6 +176,14 @@ private slots:
         QCOMPARE(FormAbout->Image2->Picture().toImage(), Form0->Image2->Picture().toImage());
         QCOMPARE(FormAbout->Image3->Picture().toImage(), Form0->Image3->Picture().toImage());
         QVERIFY(!FormAbout->Image1->Picture().isNull());
+        // Drawn in the table's order, a later row over an earlier one: the city over the emblems.
+        QStringList order;
+        for (const QObject* child : FormAbout->Panel2->children())
+            if (child->isWidgetType() && child->objectName() != QLatin1String("Label4") &&
+                child->objectName() != QLatin1String("Label5"))
+                order << child->objectName();
+        QCOMPARE(order, (QStringList{"Label2", "Label3", "Image1", "Image2", "Image3", "Label6", "Label8",
+                                     "Label7"}));
     }
 
     void wideningRelaysTheLabelsAndTheManualButton_data() {

@@ -112,14 +112,14 @@ private slots:
             QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     }
 
-    void contactsAreSizedToTheirTextOverTheEmblems_data() {
+    void contactsAreSizedToTheirText_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPoint>("position");
         QTest::addColumn<QString>("text");
         QTest::newRow("Label6") << "Label6" << QPoint(18, 307) << "www.lvt.example";
         QTest::newRow("Label8") << "Label8" << QPoint(453, 307) << "info@lvt.example";
     }
-    void contactsAreSizedToTheirTextOverTheEmblems() {
+    void contactsAreSizedToTheirText() {
         QFETCH(QString, name);
         QFETCH(QPoint, position);
         QFETCH(QString, text);
@@ -132,10 +132,18 @@ private slots:
         QCOMPARE(label->font().pixelSize(), 16);
         QVERIFY(label->font().bold());
         QCOMPARE(label->palette().color(QPalette::WindowText), kMaroon);
-        // Drawn over the emblems: a later sibling is stacked above an earlier one.
-        const QObjectList siblings = Form0->Panel2->children();
-        QVERIFY(siblings.indexOf(label) > siblings.indexOf(Form0->Image2));
-        QVERIFY(siblings.indexOf(label) > siblings.indexOf(Form0->Image3));
+    }
+
+    void laterRowsAreDrawnOverEarlierOnes() {
+        // A later sibling is stacked above an earlier one: the city, the web and mail addresses and
+        // "выполняющими все замеры" lie over the emblems.
+        QStringList order;
+        for (const QObject* child : Form0->Panel2->children())
+            if (child->isWidgetType() && child->objectName() != QLatin1String("Label3") &&
+                child->objectName() != QLatin1String("Label5"))
+                order << child->objectName();
+        QCOMPARE(order, (QStringList{"Label2", "Label4", "Image1", "Image2", "Image3", "Label6", "Label8",
+                                     "Label7", "Label9"}));
     }
 
     void windowAndPictures() {
