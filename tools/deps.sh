@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   xvfb xauth poppler-utils
   strace valgrind
+  clang libclang-rt-14-dev
   file desktop-file-utils libglib2.0-bin
 )
 
