@@ -81,8 +81,7 @@ private slots:
 
     void cleanup() {
         forms_.reset();
-        QLocale::setDefault(QLocale::c());
-        QCoreApplication::sendEvent(qApp, new QEvent(QEvent::LocaleChange));
+        UseLocale(QLocale::c());
     }
 
     void layout_data() {
@@ -435,8 +434,7 @@ private slots:
     }
 
     void decimalCommaFromTheLocale() {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        QCoreApplication::sendEvent(qApp, new QEvent(QEvent::LocaleChange));
+        UseLocale(QLocale(QLocale::Russian, QLocale::Russia));
         SetInputs({"100", "300", "50", "0,10", "0.04", "0", "0", "-0,10", "0", "0", "0"});
         QCOMPARE(RunAndCollectMessages(1), QStringList{Message("A1")});
         FormCentr->Edit5->setText(QStringLiteral("0,04"));
@@ -444,8 +442,7 @@ private slots:
         QCOMPARE(Results(), (QStringList{"0,14", "0,22", "0,00", "0,00"}));
 
         // The user changes the symbol back while the program runs.
-        QLocale::setDefault(QLocale::c());
-        QCoreApplication::sendEvent(qApp, new QEvent(QEvent::LocaleChange));
+        UseLocale(QLocale::c());
         SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
         RunAndCollectMessages(0);
         QCOMPARE(Results(), (QStringList{"0.14", "0.22", "0.00", "0.00"}));

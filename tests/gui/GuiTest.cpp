@@ -81,6 +81,12 @@ std::unique_ptr<QTemporaryFile> UseOffscreenScreenSize(QSize size) {
     return settings;
 }
 
+void UseLocale(const QLocale& locale) {
+    QLocale::setDefault(locale);
+    QEvent change(QEvent::LocaleChange); // sendEvent leaves the event to its sender
+    QCoreApplication::sendEvent(qApp, &change);
+}
+
 ModalScript::ModalScript(int timeoutMs)
     : base_(QApplication::activeWindow())
     , timeoutMs_(timeoutMs) {

@@ -29,6 +29,10 @@ bool WaitActive(QWidget* window);
 
 QMessageBox* VisibleErrorBox();
 
+// Makes `locale` the default and tells the application, as the desktop does when the user changes the
+// regional settings.
+void UseLocale(const QLocale& locale);
+
 // The text a control shows: a label's, a button's, a field's, or a group's title.
 QString ShownText(const QWidget* control);
 
