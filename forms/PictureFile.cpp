@@ -51,4 +51,10 @@ QPixmap LoadPictureFile(const QString& fileName) {
     return QPixmap::fromImage(image);
 }
 
+QPixmap StoredPicture(const QString& resource, const char* format) {
+    QImageReader reader(resource, format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 } // namespace forms

@@ -10,4 +10,8 @@ namespace forms {
 // error box shows when the file cannot be opened or does not decode as that kind.
 QPixmap LoadPictureFile(const QString& fileName);
 
+// A picture compiled into the program, read in its known format: guessing the format would load every
+// image plugin Qt has, and none of them is needed to start.
+QPixmap StoredPicture(const QString& resource, const char* format);
+
 } // namespace forms

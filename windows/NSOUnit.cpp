@@ -2,6 +2,7 @@
 
 #include "forms/Controls.h"
 #include "forms/Image.h"
+#include "forms/PictureFile.h"
 #include "windows/UnitAbout.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@ TNSOForm::TNSOForm()
     Label1 = MakeLabel(this, "Label1", {9, 16, 761, 16}, QStringLiteral("Label1"), {13, true});
 
     Image2 = new TImage(this, "Image2", {348, 40, 81, 57}, TImage::Fit::OwnSize);
-    Image2->SetPicture(QPixmap(QStringLiteral(":/pictures/error.bmp")));
+    Image2->SetPicture(StoredPicture(QStringLiteral(":/pictures/error.bmp"), "bmp"));
     Image2->setAccessibleName(QStringLiteral("Ошибка"));
 
     Button1 = MakeButton(this, "Button1", {352, 112, 75, 25}, QStringLiteral("OK"), {11});

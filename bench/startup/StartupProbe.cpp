@@ -4,12 +4,13 @@
 #include "app/Unit0.h"
 #include "bench/startup/FirstPaintExit.h"
 #include "forms/Application.h"
+#include "forms/PictureFile.h"
 
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
     forms::TApplication application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    QApplication::setWindowIcon(QIcon(forms::StoredPicture(QStringLiteral(":/pictures/icon.png"), "png")));
     const ApplicationForms forms;
     const FirstPaintExit endOnPaint(Form0);
     return application.Run(Form0);
