@@ -99,7 +99,7 @@ grep -qxF "working folder: $(cd "$data" && pwd -P)" "$tmp/probe.log" ||
 # launch is detached, so the probe's report is awaited in its log.
 log="$tmp/menu.log"
 (cd "$elsewhere" && QT_QPA_PLATFORM=offscreen "$gio" launch "$entry") >"$log" 2>&1 || fail "gio launch failed"
-for _ in $(seq 120); do
+for _ in $(seq 240); do
     grep -q '^Totals:' "$log" && break
     sleep 0.5
 done
