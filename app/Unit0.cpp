@@ -42,7 +42,7 @@ TForm0::TForm0()
                        {24, true, true}, colors::Yellow);
 
     connect(Panel2, &TPanel::Resized, this, &TForm0::Panel2Resize);
-    connect(Button5, &QPushButton::clicked, this, &TForm0::Button5Click);
+    OnClick(Button5, [this] { Button5Click(); });
     SetTabOrder({Button5});
     DockControls();
 }

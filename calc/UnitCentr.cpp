@@ -113,13 +113,13 @@ TFormCentr::TFormCentr()
     for (QLineEdit* field : inputs_)
         connect(field, &QLineEdit::textChanged, this, &TFormCentr::Edit1Change);
 
-    connect(Button1, &QPushButton::clicked, this, &TFormCentr::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormCentr::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TFormCentr::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TFormCentr::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TFormCentr::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &TFormCentr::Button6Click);
-    connect(Button7, &QPushButton::clicked, this, &TFormCentr::Button7Click);
+    OnClick(Button1, [this] { Button1Click(); });
+    OnClick(Button2, [this] { Button2Click(); });
+    OnClick(Button3, [this] { Button3Click(); });
+    OnClick(Button4, [this] { Button4Click(); });
+    OnClick(Button5, [this] { Button5Click(); });
+    OnClick(Button6, [this] { Button6Click(); });
+    OnClick(Button7, [this] { Button7Click(); });
 
     SetTabOrder({Button1, RadioGroup1, Edit1,  Edit2,  Edit3,  Button3, Edit4,   Edit5,
                  Edit6,   Edit7,       Edit8,  Edit9,  Edit10, Edit11,  Button4, Button5,

@@ -35,10 +35,8 @@ int TApplication::Run(TForm* mainForm) {
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return Dispatch(receiver, event);
-    } catch (const std::exception& failure) {
-        ShowErrorBox(QString::fromUtf8(failure.what()));
     } catch (...) {
-        ShowErrorBox(QString());
+        ReportFailure(std::current_exception());
     }
     return true;
 }

@@ -38,4 +38,22 @@ void ShowErrorBox(const QString& message) {
     disabler.Restore();
 }
 
+void ReportFailure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& caught) {
+        ShowErrorBox(QString::fromUtf8(caught.what()));
+    } catch (...) {
+        ShowErrorBox(QString());
+    }
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        ReportFailure(std::current_exception());
+    }
+}
+
 } // namespace forms

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <exception>
+#include <functional>
+
 namespace forms {
 
 inline constexpr const char* kErrorBoxName = "ErrorBox";
@@ -16,5 +19,13 @@ QString ApplicationTitle(const QString& executableFileName);
 
 // Shows the critical box for a failure that escaped an event handler and waits until it is closed.
 void ShowErrorBox(const QString& message);
+
+// The error box for a caught failure: its message, or an empty box for something that is no exception.
+void ReportFailure(std::exception_ptr failure);
+
+// Runs a handler that Qt calls (a click) so that a failure it raises ends in the error box right here:
+// Qt's widget code is built without exception support, and unwinding through it would skip its
+// clean-up, leaking the event and leaving its state half-updated.
+void RunGuarded(const std::function<void()>& handler);
 
 } // namespace forms

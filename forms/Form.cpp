@@ -1,6 +1,7 @@
 #include "forms/Form.h"
 
 #include "forms/Controls.h"
+#include "forms/ErrorBox.h"
 #include "forms/Panel.h"
 #include "forms/Placement.h"
 #include "forms/WindowDisabler.h"
@@ -137,6 +138,10 @@ void TForm::SetTabOrder(std::vector<QWidget*> order) {
     tabOrder_.assign(order.begin(), order.end());
 }
 
+void TForm::OnClick(QAbstractButton* button, std::function<void()> handler) {
+    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] { RunGuarded(handler); });
+}
+
 void TForm::DockControls() {
     DockChildren(this);
 }
@@ -206,8 +211,7 @@ QWidget* TForm::NextInContainer(QWidget* from, bool forward) const {
     return nullptr;
 }
 
-bool TForm::event(QEvent* event)
-{
+bool TForm::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         lastActivated_ = std::chrono::steady_clock::now();
     return QWidget::event(event);
@@ -219,7 +223,13 @@ void TForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    FormClose();
+    try {
+        FormClose();
+    } catch (...) {
+        event->ignore(); // the close fails with its handler and the window stays
+        ReportFailure(std::current_exception());
+        return;
+    }
     event->accept();
     emit Closed();
 }

@@ -4,8 +4,10 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QEventLoop;
 class QKeyEvent;
 
@@ -55,6 +57,8 @@ protected:
 
     // The Tab cycle, first to last. A radio group stands for its selected item.
     void SetTabOrder(std::vector<QWidget*> order);
+    // Runs `handler` on every click of `button`; a failure it raises goes to the error box.
+    void OnClick(QAbstractButton* button, std::function<void()> handler);
     // Places the docked panels and pictures; the windows call it once their controls exist.
     void DockControls();
 

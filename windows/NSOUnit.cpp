@@ -23,7 +23,7 @@ TNSOForm::TNSOForm()
     Image2->setAccessibleName(QStringLiteral("Ошибка"));
 
     Button1 = MakeButton(this, "Button1", {352, 112, 75, 25}, QStringLiteral("OK"), {11});
-    connect(Button1, &QPushButton::clicked, this, &TNSOForm::Button1Click);
+    OnClick(Button1, [this] { Button1Click(); });
 
     SetTabOrder({Button1});
 }

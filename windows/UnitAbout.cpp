@@ -80,8 +80,8 @@ TFormAbout::TFormAbout()
     Label7 = MakeLabel(Panel2, "Label7", {-16, 240, 616, 50}, maker::kCity, {24, true}, colors::Yellow);
 
     connect(Panel2, &TPanel::Resized, this, &TFormAbout::Panel2Resize);
-    connect(Button1, &QPushButton::clicked, this, &TFormAbout::Button1Click);
-    connect(Button5, &QPushButton::clicked, this, &TFormAbout::Button5Click);
+    OnClick(Button1, [this] { Button1Click(); });
+    OnClick(Button5, [this] { Button5Click(); });
     SetTabOrder({Button5, Button1});
     DockControls();
 }

@@ -28,7 +28,7 @@ TFormCent2::TFormCent2()
     Button1 = MakeButton(Panel1, "Button1", {16, 4, 153, 33}, QStringLiteral("F10 - Выход"), {16, true});
 
     connect(Panel1, &TPanel::Resized, this, &TFormCent2::Panel1Resize);
-    connect(Button1, &QPushButton::clicked, this, &TFormCent2::Button1Click);
+    OnClick(Button1, [this] { Button1Click(); });
     SetTabOrder({Button1});
     DockControls();
 }

@@ -28,7 +28,12 @@ public:
         second = new QPushButton(QStringLiteral("second"), this);
         second->setGeometry(100, 50, 80, 24);
         SetTabOrder({first, field, second});
-        connect(first, &QPushButton::clicked, this, [this] { ++firstClicks; });
+        OnClick(first, [this] {
+            ++firstClicks;
+            if (failOnFirst)
+                throw std::runtime_error("first failed");
+        });
+        OnClick(second, [this] { ++secondClicks; });
     }
 
     QLineEdit* field;
@@ -49,7 +54,9 @@ protected:
     void ControlEnter(QWidget* control) override { entered.push_back(control); }
 
 public:
+    bool failOnFirst = false;
     int firstClicks = 0;
+    int secondClicks = 0;
 };
 
 // Counts the key releases that reach a control.
@@ -363,6 +370,26 @@ private slots:
         QVERIFY2(script.Done(), script.Report());
         QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == base.field; }, 2000));
         QCOMPARE(base.entered.size(), std::size_t(1));
+    }
+
+    void aFailingClickEndsInTheErrorBoxAndTheWindowGoesOn() {
+        ProbeForm form("form");
+        form.failOnFirst = true;
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        QString text;
+        ModalScript script;
+        script.ExpectErrorBox(&text);
+        QTest::mouseClick(form.first, Qt::LeftButton);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(text, QStringLiteral("first failed."));
+        QCOMPARE(form.firstClicks, 1);
+        // The window goes on taking clicks, each on the button clicked.
+        QVERIFY(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 2000));
+        QTest::mouseClick(form.second, Qt::LeftButton);
+        QCOMPARE(form.secondClicks, 1);
+        QCOMPARE(form.firstClicks, 1);
+        QVERIFY(!form.first->isDown());
     }
 
     void closingOnlyHidesAndKeepsState() {
