@@ -357,6 +357,30 @@ private slots:
         QVERIFY(CalculatorCarriesOn());
     }
 
+    // A picture cut in its data still decodes, the rest of it left blank: the window shows what there is,
+    // at the requested size.
+    void aPictureCutInItsDataShowsWhatDecodes() {
+        const QByteArray whole = JpegPicture();
+        QVERIFY(WriteFile(QStringLiteral("poz3.jpg"), whole.left(whole.size() * 2 / 3)));
+        TypeInto(FormCentr->Edit8, QStringLiteral("-0.10"));
+        const QStringList before = Texts(AllFields());
+
+        QSize shownSize;
+        QSize pictureSize;
+        ModalScript script;
+        script.When(FormCent2, [&](QWidget* window) {
+            shownSize = FormCent2->OuterSize();
+            pictureSize = FormCent2->Image1->Picture().size();
+            PressKey(window, Qt::Key_F10);
+        });
+        QTest::mouseClick(FormCentr->Button6, Qt::LeftButton);
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(shownSize, QSize(694, 462));
+        QCOMPARE(pictureSize, QSize(96, 64));
+        QVERIFY(CalculatorCarriesOn());
+        QCOMPARE(Texts(AllFields()), before);
+    }
+
     void missingManual_data() {
         QTest::addColumn<bool>("directory");
         QTest::addColumn<bool>("unreadable");
