@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
+
 using namespace forms;
 
 TFormCentr* FormCentr = nullptr;
@@ -136,6 +138,7 @@ QLineEdit* TFormCentr::AddField(QGroupBox* group, const char* labelName, const c
     auto* field = new QLineEdit(kPlaceholder, group);
     SetupControl(field, name, {19});
     field->setGeometry(120, top, 100, 32);
+    field->setMaxLength(std::numeric_limits<int>::max()); // a pasted text is kept whole, never cut
     UseSystemTextColor(field);
     caption->setBuddy(field);
     field->setAccessibleName(caption->text());

@@ -602,6 +602,10 @@ private slots:
             << example;
         QTest::newRow("a megabyte of decimals")
             << 4 << QStringLiteral("0.04") + QString(kMegabyte, u'0') + u'1' << QStringList() << example;
+        // Only a field that keeps the whole paste sees the blank far behind the number.
+        QTest::newRow("a blank inside, past the first 32767 characters")
+            << 4 << QStringLiteral("0.04") + QString(kMegabyte / 2, u'0') + QStringLiteral(" 1")
+            << QStringList{Message("A1")} << unchanged;
     }
     void pastedMegabyte() {
         QFETCH(int, field);
@@ -623,10 +627,6 @@ private slots:
         QCOMPARE(Results(), results);
         QVERIFY(CalculatorCarriesOn());
 
-        // Known fault, reported to the calculator window's owner: the fields keep QLineEdit's default
-        // limit and cut a paste after 32767 characters. The mark goes away by itself with the limit.
-        if (target->maxLength() < pasted.size())
-            QEXPECT_FAIL("", "the input fields cut a paste after 32767 characters", Continue);
         QCOMPARE(target->text().size(), pasted.size());
         if (target->text().size() == pasted.size())
             QVERIFY(target->text() == pasted); // QCOMPARE would print a megabyte
