@@ -161,22 +161,6 @@ class FaultsTest : public QObject {
     std::unique_ptr<QTemporaryDir> workDir_;
     QString startDir_;
 
-    // Presses F9 and answers every message window with Esc, returning the texts in order; a message more
-    // or fewer than expected shows up in the list as the watchdog's report.
-    QStringList RunAndCollectMessages(int expected) {
-        QStringList seen;
-        ModalScript script;
-        for (int i = 0; i < expected; ++i)
-            script.When(NSOForm, [&seen](QWidget* window) {
-                seen << NSOForm->Label1->text();
-                PressKey(window, Qt::Key_Escape);
-            });
-        PressKey(FormCentr, Qt::Key_F9);
-        if (!script.Done())
-            seen << QStringLiteral("<%1>").arg(QString::fromUtf8(script.Report()));
-        return seen;
-    }
-
     // Presses F9 and expects the error box; returns its text.
     QString RunExpectingErrorBox() {
         QString text;
