@@ -11,10 +11,10 @@ cd "$(dirname "$0")/.."
 instructions=false
 [[ "${1:-}" == "--instructions" ]] && instructions=true
 
-bash tools/deps.sh
-build=${BENCH_BUILD_DIR:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCENTROVKA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target centrovka CoreBenchmark CalculatorBenchmark StartupProbe EmptyWindow \
+bash tools/deps.sh bench
+build=build-bench
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" --target centrovka CoreBenchmark CalculatorBenchmark StartupProbe EmptyWindow \
   TextWindow StartupTimer
 
 bench=$(cd "$build/bench" && pwd)

@@ -1,28 +1,58 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, only when some are missing.
+# Installs the Debian packages one kind of work needs, only when some are missing:
+#
+#   bash tools/deps.sh run       build and start the program (the default)
+#   bash tools/deps.sh test      the above, plus every test suite and the hardening stage
+#   bash tools/deps.sh bench     the above run set, plus the benchmarks and their probes
+#   bash tools/deps.sh package   the above run set, plus what CPack needs for the .deb
 set -euo pipefail
 
-packages=(
+# Building and running: the compiler and build tools, Qt, the fonts the windows ask for.
+run=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   qt6-image-formats-plugins
-  libgtest-dev libgmp-dev libmpfr-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xauth poppler-utils
-  strace valgrind
-  clang libclang-rt-14-dev
-  file desktop-file-utils libglib2.0-bin
 )
+# The tests: GoogleTest and the exact reference (GMP, MPFR); poppler reads the built manual; the
+# install test validates the menu entry (desktop-file-utils) and asks gio how it would open it; clang
+# and its runtime build the fuzzers.
+test=(
+  libgtest-dev libgmp-dev libmpfr-dev
+  xvfb xauth poppler-utils
+  desktop-file-utils libglib2.0-bin
+  clang libclang-rt-14-dev
+)
+# Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions.
+bench=(libbenchmark-dev strace valgrind)
+# CPack's Debian generator finds the libraries' packages with `file` and dpkg-shlibdeps.
+package=(file)
 
+wanted=("${run[@]}")
+case "${1:-run}" in
+  run) ;;
+  test) wanted+=("${test[@]}") ;;
+  bench) wanted+=("${bench[@]}") ;;
+  package) wanted+=("${package[@]}") ;;
+  *) echo "usage: $0 [run|test|bench|package]" >&2; exit 2 ;;
+esac
+
+# A package whose triggers are still pending is installed and usable.
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+for p in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  case "$status" in
+    "install ok installed" | "install ok triggers-pending" | "install ok triggers-awaited") ;;
+    *) missing+=("$p") ;;
+  esac
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+# Another package manager (unattended upgrades, a software centre) may hold the lock for a while:
+# wait for it instead of failing.
+apt=(apt-get -o DPkg::Lock::Timeout=600 -qq)
+"${sudo_cmd[@]}" "${apt[@]}" update
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Hardening run: the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (GUI tests
-# included), then the libFuzzer targets of the number texts for a bounded time each. Exits non-zero on
-# any finding. FUZZ_SECONDS sets the time per fuzzer (60 by default).
+# Hardening stage (CI runs it after the test command): the whole test suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer (GUI tests included), then the libFuzzer targets of the number texts for a
+# bounded time each. Exits non-zero on any finding.
+#
+#   FUZZ_SECONDS   time per fuzzer (60 by default)
+#   FUZZ_CORPUS    a folder in which the fuzzers keep what they find and go on from it in later runs;
+#                  without it every run starts from the seeds in fuzz/corpus alone, with a fixed random
+#                  seed, so two runs of one commit do the same work
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 fuzz_seconds=${FUZZ_SECONDS:-60}
+jobs=$(nproc)
 
-bash tools/deps.sh
+bash tools/deps.sh test
 
 stage_start=$SECONDS
 stage() {
@@ -15,35 +21,34 @@ stage() {
     stage_start=$SECONDS
 }
 
-# 1. Every test under ASan + UBSan. The build-time generators run sanitized too, so the options hold
-# for the build as well. A leak fails the run; there is no suppression file.
-export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCENTROVKA_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_CXX_FLAGS="$sanitize" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
-cmake --build build-asan -j2
+# 1. Every test under ASan + UBSan (options in the presets). The build-time generators run sanitized too,
+# so the options hold for the build as well. A leak fails the run; there is no suppression file.
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
 stage "sanitized build"
-ctest --test-dir build-asan --output-on-failure -j2
+ctest --preset asan -j "$jobs"
 stage "sanitized tests"
 
-# 2. The fuzzers, built with clang, both at once (one core each), from the seeds in the repository. New
-# inputs they find stay in build-fuzz, so later runs go on from there; a crash fails the run and leaves
-# its input in build-fuzz/fuzz/artifacts.
-unset ASAN_OPTIONS UBSAN_OPTIONS
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCENTROVKA_FUZZ=ON -DCENTROVKA_BUILD_TESTS=OFF -DCENTROVKA_BUILD_BENCHMARKS=OFF
-fuzzers=(ParseNumberFuzzer FormatCorrectionFuzzer)
-cmake --build build-fuzz -j2 --target "${fuzzers[@]}"
+# 2. The fuzzers, built with clang, side by side (one core each). A crash fails the run and leaves its
+# input in build-fuzz/fuzz/artifacts.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 stage "fuzzer build"
 
+fuzzers=(ParseNumberFuzzer FormatCorrectionFuzzer)
+mkdir -p build-fuzz/fuzz/artifacts
 pids=()
 for fuzzer in "${fuzzers[@]}"; do
-    work="build-fuzz/fuzz/corpus/$fuzzer"
-    mkdir -p "$work" build-fuzz/fuzz/artifacts
-    "build-fuzz/fuzz/$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    if [[ -n "${FUZZ_CORPUS:-}" ]]; then
+        work="$FUZZ_CORPUS/$fuzzer"
+        seed=()
+    else
+        work="build-fuzz/fuzz/run/$fuzzer"
+        rm -rf "$work"
+        seed=(-seed=1)
+    fi
+    mkdir -p "$work"
+    "build-fuzz/fuzz/$fuzzer" "${seed[@]}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$root/build-fuzz/fuzz/artifacts/$fuzzer-" \
         "$work" "fuzz/corpus/$fuzzer" >"build-fuzz/fuzz/$fuzzer.log" 2>&1 &
     pids+=($!)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test headless; exits non-zero on any failure.
+# The everyday loop: builds everything and runs every test suite headless (core, GUI offscreen and on a
+# real window manager, pictures and manual, install). Exits non-zero on any failure. The sanitizer and
+# fuzzing stage is tools/harden.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
-ctest --test-dir build --output-on-failure -j2
-bash tools/harden.sh
+bash tools/deps.sh test
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)"
+ctest --preset default -j "$(nproc)"
