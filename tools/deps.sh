@@ -15,12 +15,12 @@ run=(
   fonts-dejavu-core fonts-liberation2
 )
 # The tests: GoogleTest and the exact reference (GMP, MPFR); poppler reads the built manual; the
-# install test validates the menu entry (desktop-file-utils) and asks gio how it would open it; clang
-# and its runtime build the fuzzers.
+# install test validates the menu entry (desktop-file-utils) and the software-centre description
+# (appstream) and starts the entry with gio; clang and its runtime build the fuzzers.
 test=(
   libgtest-dev libgmp-dev libmpfr-dev
   xvfb xauth poppler-utils
-  desktop-file-utils libglib2.0-bin
+  desktop-file-utils libglib2.0-bin appstream
   clang libclang-rt-14-dev
 )
 # Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions.

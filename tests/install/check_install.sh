@@ -2,8 +2,9 @@
 # Installs the build tree into a temporary prefix with a space in its path, checks what lands there, and
 # starts the installed launcher and the menu entry from an unrelated folder on the offscreen platform.
 # Usage: check_install.sh CMAKE BUILD_DIR BUILD_BIN_DIR BUILD_ICON_DIR PROBE DESKTOP_FILE_VALIDATE GIO
+#        APPSTREAMCLI
 set -euo pipefail
-cmake=$1 build=$2 build_bin=$3 build_icons=$4 probe=$5 validate=$6 gio=$7
+cmake=$1 build=$2 build_bin=$3 build_icons=$4 probe=$5 validate=$6 gio=$7 appstreamcli=$8
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/centrovka install.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -32,7 +33,8 @@ done
 icons+=(scalable/apps/centrovka.svg)
 expected=(bin/centrovka lib/centrovka/centrovka share/applications/centrovka.desktop
     share/centrovka/Ondrix_manual.pdf share/man/man1/centrovka.1.gz
-    share/doc/centrovka/changelog.gz share/doc/centrovka/copyright)
+    share/doc/centrovka/changelog.gz share/doc/centrovka/copyright
+    share/metainfo/example.lvt.centrovka.metainfo.xml)
 for p in "${pictures[@]}"; do expected+=("share/centrovka/$p"); done
 for i in "${icons[@]}"; do expected+=("share/icons/hicolor/$i"); done
 
@@ -77,6 +79,12 @@ check_key Exec "\"$prefix/bin/centrovka\""
 for k in Name Comment 'Comment\[ru\]'; do
     [ -n "$(key "$k")" ] || fail "menu entry: $k is missing"
 done
+
+# The software-centre description: valid, and naming the installed menu entry.
+metainfo="$prefix/share/metainfo/example.lvt.centrovka.metainfo.xml"
+"$appstreamcli" validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo file"
+grep -qF '<launchable type="desktop-id">centrovka.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo file does not launch centrovka.desktop"
 
 # The real program through the launcher, found on the PATH: it must still be running when stopped.
 status=0
