@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   qt6-image-formats-plugins
-  libgtest-dev libgmp-dev libmpfr-dev libbenchmark-dev
+  libgtest-dev libgmp-dev libmpfr-dev libbenchmark-dev libqpdf-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth poppler-utils
   strace valgrind

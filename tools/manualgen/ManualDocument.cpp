@@ -383,10 +383,15 @@ int ManualDocument::pageCount() const {
 
 QList<ManualDocument::Heading> ManualDocument::headings() const {
     QList<Heading> result;
+    int lastPageUsed = -1;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
+        const qreal top = firstLineTop(block);
+        const int page = pageAt(top + 0.5);
         if (level > 0)
-            result.append({level, block.text().trimmed(), pageAt(firstLineTop(block) + 0.5)});
+            result.append(
+                {level, block.text().trimmed(), page, top - page * textArea_.height(), page > lastPageUsed});
+        lastPageUsed = std::max(lastPageUsed, pageAt(lastLineBottom(block) - 0.5));
     }
     return result;
 }
