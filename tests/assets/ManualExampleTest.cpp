@@ -322,8 +322,12 @@ TEST(ManualPdf, IsACompletePdfDocumentOfPlausibleLength) {
     const std::regex pageObject(R"(/Type\s*/Page[^s])");
     const auto pages =
         std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pageObject), std::sregex_iterator());
+    // The page tree's root, whatever the order of its keys.
+    std::smatch tree;
+    ASSERT_TRUE(std::regex_search(pdf, tree, std::regex(R"(<<[^<>]*/Type\s*/Pages\b[^<>]*>>)")));
     std::smatch count;
-    ASSERT_TRUE(std::regex_search(pdf, count, std::regex(R"(/Type\s*/Pages\b[^>]*/Count\s+(\d+))")));
+    const std::string root = tree[0];
+    ASSERT_TRUE(std::regex_search(root, count, std::regex(R"(/Count\s+(\d+))"))) << root;
     EXPECT_EQ(std::stol(count[1]), pages);
     // Title page, contents and twelve chapters with drawings: well over ten pages, not a runaway.
     EXPECT_GE(pages, 10);

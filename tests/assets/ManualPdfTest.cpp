@@ -57,9 +57,18 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun RunTool(const std::string& command) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "manual-pdf";
+// A folder of the running test's own: ctest runs the tests of this file side by side.
+std::filesystem::path TestFolder(const std::string& name) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) /
+        ("manual-pdf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) / name;
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    return dir;
+}
+
+ToolRun RunTool(const std::string& command) {
+    const std::filesystem::path dir = TestFolder("run");
     const std::filesystem::path out = dir / "stdout";
     const std::filesystem::path err = dir / "stderr";
     const int status = std::system((command + " >" + out.string() + " 2>" + err.string()).c_str());
@@ -159,8 +168,7 @@ TEST_F(ManualPdf, PopplerReadsAndDrawsEveryPageWithoutAWord) {
     const ToolRun text = RunTool(std::string(PDFTOTEXT) + " \"" + MANUAL_PDF + "\" -");
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.err, "");
-    const std::filesystem::path images = std::filesystem::path(::testing::TempDir()) / "manual-pages";
-    std::filesystem::create_directories(images);
+    const std::filesystem::path images = TestFolder("pages");
     const ToolRun draw = RunTool(std::string(PDFTOPPM) + " -r 20 \"" + MANUAL_PDF + "\" \"" +
                                  (images / "page").string() + "\"");
     EXPECT_EQ(draw.status, 0);
