@@ -137,6 +137,42 @@ TEST_F(ManualPdf, OutlineHasEveryChapterAndSectionOpeningItsPage) {
     }
 }
 
+// The page's text as pdftotext reads it, one trimmed non-empty line after another: the running head's
+// two parts come first, then the body.
+std::vector<std::string> PageLines(int page) {
+    const std::string n = std::to_string(page);
+    const ToolRun run =
+        RunTool(std::string(PDFTOTEXT) + " -f " + n + " -l " + n + " \"" + MANUAL_PDF + "\" -");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream text(run.out);
+    for (std::string line; std::getline(text, line);) {
+        line = std::regex_replace(line, std::regex(R"(^\s+|\s+$)"), "");
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(ManualPdf, RunningHeadNamesTheChapterTheReaderIsInAtTheTopOfThePage) {
+    std::vector<std::pair<int, std::string>> chapters;
+    for (QPDFOutlineObjectHelper& chapter : QPDFOutlineDocumentHelper(pdf_).getTopLevelOutlines())
+        chapters.emplace_back(PageOf(chapter.getDest()), chapter.getTitle());
+    ASSERT_FALSE(chapters.empty());
+
+    for (int page = chapters.front().first; page <= static_cast<int>(pageNumbers_.size()); ++page) {
+        const std::vector<std::string> lines = PageLines(page);
+        ASSERT_GE(lines.size(), 3u) << "page " << page;
+        // A chapter that opens the page names it; otherwise the chapter that began on an earlier page.
+        std::string expected;
+        for (const auto& [start, title] : chapters) {
+            if (start < page || (start == page && lines[2] == title))
+                expected = title;
+        }
+        EXPECT_EQ(lines[1], expected) << "page " << page;
+    }
+}
+
 TEST_F(ManualPdf, ContentsLinesLinkToTheirHeadings) {
     // Each contents line, and nothing else, links where the outline entry of its heading goes.
     std::vector<int> outlinePages;
