@@ -7,10 +7,11 @@
 #   bash tools/deps.sh package   the above run set, plus what CPack needs for the .deb
 set -euo pipefail
 
-# Building and running: the compiler and build tools, Qt, the fonts the windows ask for.
+# Building and running: the compiler and build tools, Qt, qpdf (the manual's outline), the fonts the
+# windows ask for.
 run=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libqpdf-dev
   qt6-image-formats-plugins
   fonts-dejavu-core fonts-liberation2
 )

@@ -1,7 +1,7 @@
-// The user manual's worked example must be what the program itself computes and prints: the inputs and
-// the printed results are read from the manual's source text, the tables after the "example:" markers,
-// and recomputed with the core; the drawing of the window must show the same. The built PDF is checked
-// for being a real, complete document.
+// The user manual's worked examples must be what the program itself computes and prints: the inputs and
+// the printed results are read from the manual's source text, the tables after the "example…:" markers,
+// and recomputed with the core; the drawing of the window must show the variant "2" example. The built PDF is
+// checked for being a real, complete document.
 
 #include "calc/Alignment.h"
 
@@ -88,6 +88,12 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+using ResultMap = std::map<std::string, double>;
+
+ResultMap Results(const calc::AlignmentResult& result) {
+    return {{"Z1", result.Z1}, {"Z2", result.Z2}, {"Y1", result.Y1}, {"Y2", result.Y2}};
+}
+
 // The manual is written for Russian regional settings, with a decimal comma.
 class ManualExample : public ::testing::Test {
 protected:
@@ -99,9 +105,9 @@ protected:
     }
     void TearDown() override { calc::SetDecimalSeparator(previousSeparator_); }
 
-    // The example's input, read exactly as the program would read the typed texts.
-    calc::AlignmentInput Input() const {
-        const std::vector<Row> rows = TableAfterMarker(source_, "example:input");
+    // An example's input ("<example>:input"), read exactly as the program would read the typed texts.
+    calc::AlignmentInput Input(const std::string& example) const {
+        const std::vector<Row> rows = TableAfterMarker(source_, example + ":input");
         std::map<std::string, double> values;
         std::optional<int> variant;
         for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -116,15 +122,28 @@ protected:
             EXPECT_TRUE(value.has_value()) << name << ": the program would not read \"" << typed << "\"";
             EXPECT_TRUE(values.emplace(name, value.value_or(0.0)).second) << name << " appears twice";
         }
-        EXPECT_TRUE(variant.has_value()) << "the example names no variant";
-        EXPECT_EQ(values.size(), 11u) << "the example must give all eleven fields";
+        EXPECT_TRUE(variant.has_value()) << example << " names no variant";
+        EXPECT_EQ(values.size(), 11u) << example << " must give all eleven fields";
         const auto field = [&](const char* name) {
             const auto it = values.find(name);
-            EXPECT_NE(it, values.end()) << "the example lacks " << name;
+            EXPECT_NE(it, values.end()) << example << " lacks " << name;
             return it == values.end() ? 0.0 : it->second;
         };
         return {field("L1"), field("L2"), field("R"),  field("R1"), field("R2"), field("R3"),
                 field("R4"), field("A1"), field("A2"), field("A3"), field("A4"), variant.value_or(1)};
+    }
+
+    // The "Программа выводит" column of a results table, by result name.
+    std::map<std::string, std::string> Printed(const std::string& marker) const {
+        const std::vector<Row> rows = TableAfterMarker(source_, marker);
+        EXPECT_EQ(rows.size(), 5u) << marker << ": a header and the rows Z1, Z2, Y1, Y2";
+        std::map<std::string, std::string> printed;
+        if (rows.empty())
+            return printed;
+        const std::size_t column = ColumnOf(rows[0], "Программа выводит");
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            printed.emplace(FieldName(rows[i].at(0)), rows[i].at(column));
+        return printed;
     }
 
     std::string source_;
@@ -133,14 +152,18 @@ private:
     char32_t previousSeparator_ = U'.';
 };
 
-TEST_F(ManualExample, PrintedResultsAndAdviceMatchTheComputation) {
-    const calc::AlignmentInput input = Input();
+// Each worked example: "example2" is the variant "2" example the window drawing shows, "example1" the same
+// machines measured in variant "1".
+class ManualWorkedExample : public ManualExample, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ManualWorkedExample, PrintedResultsAndAdviceMatchTheComputation) {
+    const std::string example = GetParam();
+    const calc::AlignmentInput input = Input(example);
     calc::AlignmentResult result{};
     ASSERT_NO_THROW(result = calc::ComputeAlignment(input));
-    const std::map<std::string, double> computed = {
-        {"Z1", result.Z1}, {"Z2", result.Z2}, {"Y1", result.Y1}, {"Y2", result.Y2}};
+    const ResultMap computed = Results(result);
 
-    const std::vector<Row> rows = TableAfterMarker(source_, "example:results");
+    const std::vector<Row> rows = TableAfterMarker(source_, example + ":results");
     ASSERT_EQ(rows.size(), 5u) << "the results table must have a header and the rows Z1, Z2, Y1, Y2";
     const std::size_t printedColumn = ColumnOf(rows[0], "Программа выводит");
     const std::size_t adviceColumn = ColumnOf(rows[0], "Что сделать");
@@ -169,32 +192,104 @@ TEST_F(ManualExample, PrintedResultsAndAdviceMatchTheComputation) {
     }
 }
 
-TEST_F(ManualExample, WorkedOutLinesEndWithThePrintedResults) {
-    const calc::AlignmentInput input = Input();
-    const calc::AlignmentResult result = calc::ComputeAlignment(input);
-    const std::map<std::string, double> computed = {
-        {"Z1", result.Z1}, {"Z2", result.Z2}, {"Y1", result.Y1}, {"Y2", result.Y2}};
+TEST_P(ManualWorkedExample, WorkedOutLinesEndWithThePrintedResults) {
+    const std::string example = GetParam();
+    const ResultMap computed = Results(calc::ComputeAlignment(Input(example)));
 
-    // "- Z1 = ((0,00 − (−0,10)) + …) / 2 = 0,13;" — the prose uses the typographic minus.
+    // "- Z1 = ((0,00 − (−0,10)) + …) / 2 = 0,13;" — the prose uses the typographic minus. Only the lines
+    // of this example count: up to the next marker or heading.
     const std::regex line(R"(^- ([ZY][12]) = .* = (\S+?)[;.]\s*$)");
     std::map<std::string, std::string> shown;
-    std::istringstream lines(source_.substr(source_.find("<!-- example:results -->")));
+    const std::string marker = "<!-- " + example + ":results -->";
+    ASSERT_NE(source_.find(marker), std::string::npos) << marker;
+    std::istringstream lines(source_.substr(source_.find(marker) + marker.size()));
     for (std::string text; std::getline(lines, text);) {
+        if (text.rfind("<!--", 0) == 0 || text.rfind("#", 0) == 0)
+            break;
         std::smatch match;
-        if (std::regex_match(text, match, line))
-            shown.emplace(match[1], std::regex_replace(match[2].str(), std::regex("−"), "-"));
+        if (!std::regex_match(text, match, line))
+            continue;
+        const bool first =
+            shown.emplace(match[1], std::regex_replace(match[2].str(), std::regex("−"), "-")).second;
+        EXPECT_TRUE(first) << match[1] << " is worked out twice";
     }
     ASSERT_EQ(shown.size(), 4u) << "the example must work out Z1, Z2, Y1 and Y2";
     for (const auto& [name, value] : computed)
         EXPECT_EQ(shown[name], calc::FormatCorrection(value)) << name;
 }
 
-TEST_F(ManualExample, ReadingsPassTheManualsPlausibilityCheck) {
+TEST_P(ManualWorkedExample, ReadingsPassTheManualsPlausibilityCheck) {
     // The manual tells the reader its example readings are consistent; they must be.
-    const calc::AlignmentInput in = Input();
+    const calc::AlignmentInput in = Input(GetParam());
     EXPECT_NEAR(in.R1 + in.R3, in.R2 + in.R4, 0.02);
     EXPECT_NEAR(in.A1 + in.A3, in.A2 + in.A4, 0.02);
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, ManualWorkedExample, ::testing::Values("example2", "example1"));
+
+TEST_F(ManualExample, BothVariantsOfTheSameMachinesGiveTheSameCorrections) {
+    // The variant "1" example measures the machines of the variant "2" example again: the same
+    // misalignment, so the same corrections, printed and computed.
+    EXPECT_EQ(Printed("example1:results"), Printed("example2:results"));
+    const ResultMap first = Results(calc::ComputeAlignment(Input("example1")));
+    const ResultMap second = Results(calc::ComputeAlignment(Input("example2")));
+    for (const auto& [name, value] : first)
+        EXPECT_EQ(calc::FormatCorrection(value), calc::FormatCorrection(second.at(name))) << name;
+    // Same machines: L measured from the other hub's rim differs by one constant for both feet.
+    const calc::AlignmentInput v1 = Input("example1");
+    const calc::AlignmentInput v2 = Input("example2");
+    EXPECT_DOUBLE_EQ(v1.L2 - v2.L2, v1.L1 - v2.L1);
+    EXPECT_EQ(v1.variant, 0);
+    EXPECT_EQ(v2.variant, 1);
+}
+
+// The manual's warnings show what a mistake makes the program print: a table of those results after each
+// marker, recomputed here from the example's input with the mistake made.
+struct Mistake {
+    const char* marker;
+    const char* example;
+    calc::AlignmentInput (*make)(calc::AlignmentInput);
+
+    friend void PrintTo(const Mistake& mistake, std::ostream* out) { *out << mistake.marker; }
+};
+
+class ManualMistake : public ManualExample, public ::testing::WithParamInterface<Mistake> {};
+
+TEST_P(ManualMistake, TableShowsWhatTheProgramPrints) {
+    const Mistake& mistake = GetParam();
+    const ResultMap correct = Results(calc::ComputeAlignment(Input(mistake.example)));
+    const ResultMap wrong = Results(calc::ComputeAlignment(mistake.make(Input(mistake.example))));
+    const std::map<std::string, std::string> printed = Printed(mistake.marker);
+    ASSERT_EQ(printed.size(), 4u);
+    bool differs = false;
+    for (const auto& [name, value] : wrong) {
+        EXPECT_EQ(printed.at(name), calc::FormatCorrection(value)) << name;
+        differs = differs || calc::FormatCorrection(value) != calc::FormatCorrection(correct.at(name));
+    }
+    EXPECT_TRUE(differs) << "the mistake must show in the results";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Warnings, ManualMistake,
+    ::testing::Values(
+        // The back face of the hub read and the A readings typed as read: every A has the other sign.
+        Mistake{"example2:back-face", "example2",
+                [](calc::AlignmentInput in) {
+                    in.A1 = -in.A1;
+                    in.A2 = -in.A2;
+                    in.A3 = -in.A3;
+                    in.A4 = -in.A4;
+                    return in;
+                }},
+        // Variant "1" readings typed with variant "2" left selected.
+        Mistake{"example1:wrong-variant", "example1",
+                [](calc::AlignmentInput in) {
+                    in.variant = 1 - in.variant;
+                    return in;
+                }}),
+    [](const ::testing::TestParamInfo<Mistake>& info) {
+        return info.index == 0 ? "BackFace" : "WrongVariant";
+    });
 
 TEST_F(ManualExample, WindowDrawingShowsTheExample) {
     // The drawing of the calculator window shows the example after F9: every field as in the tables.
@@ -206,7 +301,7 @@ TEST_F(ManualExample, WindowDrawingShowsTheExample) {
         shown.emplace((*it)[1], (*it)[2]);
 
     std::map<std::string, std::string> expected;
-    for (const char* table : {"example:input", "example:results"}) {
+    for (const char* table : {"example2:input", "example2:results"}) {
         const std::vector<Row> rows = TableAfterMarker(source_, table);
         for (std::size_t i = 1; i < rows.size(); ++i) {
             const std::string name = FieldName(rows[i].at(0));
@@ -227,8 +322,12 @@ TEST(ManualPdf, IsACompletePdfDocumentOfPlausibleLength) {
     const std::regex pageObject(R"(/Type\s*/Page[^s])");
     const auto pages =
         std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pageObject), std::sregex_iterator());
+    // The page tree's root, whatever the order of its keys.
+    std::smatch tree;
+    ASSERT_TRUE(std::regex_search(pdf, tree, std::regex(R"(<<[^<>]*/Type\s*/Pages\b[^<>]*>>)")));
     std::smatch count;
-    ASSERT_TRUE(std::regex_search(pdf, count, std::regex(R"(/Type\s*/Pages\b[^>]*/Count\s+(\d+))")));
+    const std::string root = tree[0];
+    ASSERT_TRUE(std::regex_search(root, count, std::regex(R"(/Count\s+(\d+))"))) << root;
     EXPECT_EQ(std::stol(count[1]), pages);
     // Title page, contents and twelve chapters with drawings: well over ten pages, not a runaway.
     EXPECT_GE(pages, 10);

@@ -182,10 +182,11 @@ void ManualDocument::applyStyle() {
             format.setBottomMargin(block.textList() ? 3 : 7);
             // Ragged right: without hyphenation, justified Russian text opens wide gaps.
             format.setAlignment(Qt::AlignLeft);
-            // An introduction belongs with the list or table it introduces.
+            // An introduction ("…:") belongs with what it introduces, and a list with its lead-in. Other
+            // text before a table may stay behind when the table moves on, rather than leave a gap.
             const QTextBlock next = block.next();
             if (!block.textList() && next.isValid() &&
-                (next.textList() || QTextCursor(next).currentTable() || block.text().trimmed().endsWith(':')))
+                (next.textList() || block.text().trimmed().endsWith(':')))
                 keepWithNext_.insert(block.blockNumber());
         }
         if (level == 0 && !figure && format.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
@@ -327,8 +328,10 @@ bool ManualDocument::needsNewPage(const QTextBlock& block) const {
             return true;
     }
     if (QTextTable* table = tableStartingAt(block)) {
-        // Short tables stay on one page; long ones may run on, with their heading row repeated.
-        qreal bottom = 0;
+        // Short tables stay on one page; long ones may run on, with their heading row repeated. The
+        // frame counts, not just the text: Qt repeats the heading row on the next page as soon as the
+        // table's bottom border crosses the page, even with no row left to show there.
+        qreal bottom = document_.documentLayout()->frameBoundingRect(table).bottom();
         for (int column = 0; column < table->columns(); ++column) {
             const QTextBlock last = table->cellAt(table->rows() - 1, column).lastCursorPosition().block();
             bottom = std::max(bottom, lastLineBottom(last));
@@ -383,10 +386,15 @@ int ManualDocument::pageCount() const {
 
 QList<ManualDocument::Heading> ManualDocument::headings() const {
     QList<Heading> result;
+    int lastPageUsed = -1;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
+        const qreal top = firstLineTop(block);
+        const int page = pageAt(top + 0.5);
         if (level > 0)
-            result.append({level, block.text().trimmed(), pageAt(firstLineTop(block) + 0.5)});
+            result.append(
+                {level, block.text().trimmed(), page, top - page * textArea_.height(), page > lastPageUsed});
+        lastPageUsed = std::max(lastPageUsed, pageAt(lastLineBottom(block) - 0.5));
     }
     return result;
 }

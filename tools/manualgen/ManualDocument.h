@@ -17,7 +17,9 @@ public:
     struct Heading {
         int level;
         QString text;
-        int page; // zero-based page of the body
+        int page;       // zero-based page of the body
+        qreal top;      // top of its first line within its page, device units
+        bool opensPage; // nothing of the body stands above it on its page
     };
 
     // Throws std::runtime_error when a drawing the text refers to cannot be loaded.

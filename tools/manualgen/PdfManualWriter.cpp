@@ -1,7 +1,9 @@
 #include "PdfManualWriter.h"
 
+#include "PdfNavigation.h"
 #include "SvgObjectHandler.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -33,6 +35,11 @@ constexpr qreal kContentsSize = 10.5;
 // Line spacing of the contents, as a multiple of the font's height: generous, tightened to fit one page.
 constexpr qreal kContentsMaxSpacing = 1.75;
 constexpr qreal kContentsMinSpacing = 1.3;
+
+// PDF points per device unit.
+constexpr qreal kPoint = 72.0 / kResolution;
+// A link or bookmark opens its page a little above the heading, so the heading is not at the very edge.
+constexpr qreal kDestinationRoom = 14; // points
 
 [[noreturn]] void fail(const QString& message) {
     throw std::runtime_error(message.toStdString());
@@ -66,11 +73,10 @@ void PdfManualWriter::write(const QString& outputPath) const {
     if (!QFontDatabase::families().contains(kFamily))
         fail(QStringLiteral("font \"%1\" is not installed (Debian package fonts-liberation2)").arg(kFamily));
 
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("cannot write %1: %2").arg(outputPath, file.errorString()));
-
-    QPdfWriter writer(&file);
+    // Qt writes the pages; qpdf then adds the outline and the links, and only that result is saved.
+    QBuffer pages;
+    pages.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pages);
     writer.setResolution(kResolution);
     writer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
@@ -97,6 +103,12 @@ void PdfManualWriter::write(const QString& outputPath) const {
     const int firstBodyPage = 2 + contents.pages; // page numbers count from the title page
     const int total = firstBodyPage - 1 + body.pageCount();
 
+    PdfNavigation navigation;
+    for (const ManualDocument::Heading& entry : entries) {
+        navigation.addOutlineEntry(entry.level, entry.text, firstBodyPage - 1 + entry.page,
+                                   (page.textArea.top() + entry.top) * kPoint - kDestinationRoom);
+    }
+
     QPainter painter;
     if (!painter.begin(&writer))
         fail(QStringLiteral("cannot start the PDF %1").arg(outputPath));
@@ -105,21 +117,20 @@ void PdfManualWriter::write(const QString& outputPath) const {
 
     for (int i = 0; i < contents.pages; ++i) {
         writer.newPage();
-        drawContents(painter, page, contents, entries, i * contents.perPage, firstBodyPage);
+        drawContents(painter, page, contents, entries, i * contents.perPage, firstBodyPage, navigation,
+                     1 + i);
         drawHeaderAndFooter(painter, page, QStringLiteral("Содержание"), 2 + i, total);
     }
 
     const QList<ManualDocument::Heading> headings = body.headings();
     for (int i = 0; i < body.pageCount(); ++i) {
         writer.newPage();
-        // The header names the first chapter that starts on the page, else the one running on.
+        // The header names the chapter the reader is in at the top of the page: one that opens the
+        // page, else the last one started before it.
         QString chapter;
         for (const ManualDocument::Heading& heading : headings) {
-            if (heading.level != 1 || heading.page > i)
-                continue;
-            chapter = heading.text;
-            if (heading.page == i)
-                break;
+            if (heading.level == 1 && (heading.page < i || (heading.page == i && heading.opensPage)))
+                chapter = heading.text;
         }
         painter.save();
         painter.translate(page.textArea.topLeft());
@@ -129,7 +140,10 @@ void PdfManualWriter::write(const QString& outputPath) const {
     }
     if (!painter.end())
         fail(QStringLiteral("cannot finish the PDF %1").arg(outputPath));
-    if (!file.commit())
+
+    const QByteArray pdf = navigation.apply(pages.data());
+    QSaveFile file(outputPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         fail(QStringLiteral("cannot write %1: %2").arg(outputPath, file.errorString()));
 }
 
@@ -198,7 +212,7 @@ PdfManualWriter::ContentsLayout PdfManualWriter::contentsLayout(QPdfWriter& writ
 
 void PdfManualWriter::drawContents(QPainter& painter, const Page& page, const ContentsLayout& layout,
                                    const QList<ManualDocument::Heading>& entries, int firstEntry,
-                                   int firstBodyPage) const {
+                                   int firstBodyPage, PdfNavigation& navigation, int pdfPage) const {
     const int lastEntry = std::min<int>(firstEntry + layout.perPage, entries.size());
     const QRectF area = page.textArea;
     const QFont titleFont = font(kContentsTitleSize, true);
@@ -233,6 +247,10 @@ void PdfManualWriter::drawContents(QPainter& painter, const Page& page, const Co
         painter.setPen(kMuted);
         for (qreal x = to - dotStep; x >= from; x -= dotStep)
             painter.drawText(QPointF(x, baseline), QStringLiteral("."));
+        const QRectF line(area.left(), y, area.width(), layout.lineHeight);
+        navigation.addLink(pdfPage, QRectF(line.topLeft() * kPoint, line.size() * kPoint),
+                           firstBodyPage - 1 + entry.page,
+                           (area.top() + entry.top) * kPoint - kDestinationRoom);
         y += layout.lineHeight;
     }
 }

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+class PdfNavigation;
 class QPainter;
 class QPdfWriter;
 class SvgObjectHandler;
 
-// Writes the manual as an A4 PDF: title page, contents, then the body with a running header and footer.
+// Writes the manual as an A4 PDF: title page, contents, then the body with a running header and footer;
+// an outline of the chapters and sections and links from the contents make it easy to move around in.
 class PdfManualWriter {
 public:
     PdfManualWriter(ManualSource source, QStringList pictureDirs);
@@ -34,8 +36,10 @@ private:
         int pages;
     };
 
+    // Also links each contents line, on the PDF page with index pdfPage, to its heading.
     void drawContents(QPainter& painter, const Page& page, const ContentsLayout& layout,
-                      const QList<ManualDocument::Heading>& entries, int firstEntry, int firstBodyPage) const;
+                      const QList<ManualDocument::Heading>& entries, int firstEntry, int firstBodyPage,
+                      PdfNavigation& navigation, int pdfPage) const;
     void drawHeaderAndFooter(QPainter& painter, const Page& page, const QString& chapter, int pageNumber,
                              int pageTotal) const;
     static ContentsLayout contentsLayout(QPdfWriter& writer, const Page& page, qsizetype entries);
