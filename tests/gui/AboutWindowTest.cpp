@@ -1,6 +1,8 @@
 // The about window: its card, the re-layout on widening, F1 from the other windows, the manual through
 // the opener seam, and the two ways the shared windows can be asked for while they are already open.
+#include "CalculatorFields.h"
 #include "GuiTest.h"
+#include "LayoutCheck.h"
 
 #include "app/ApplicationForms.h"
 #include "app/Unit0.h"
@@ -56,13 +58,7 @@ class AboutWindowTest : public QObject {
 
     // The calculator with L1 the only bad field, so F9 gives exactly one message.
     static void OneBadField() {
-        const QStringList texts{"bad", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"};
-        const std::vector<QLineEdit*> fields{FormCentr->Edit1,  FormCentr->Edit2, FormCentr->Edit3,
-                                             FormCentr->Edit4,  FormCentr->Edit5, FormCentr->Edit6,
-                                             FormCentr->Edit7,  FormCentr->Edit8, FormCentr->Edit9,
-                                             FormCentr->Edit10, FormCentr->Edit11};
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            fields[i]->setText(texts[int(i)]);
+        SetInputs({"bad", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
     }
 
 private slots:
@@ -92,68 +88,33 @@ private slots:
     void cleanup() { forms_.reset(); }
 
     void layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("pixelHeight"); // 0: the control shows no text of its own
-        QTest::addColumn<QColor>("color");    // the text's colour, or the panel's background
-        const QColor none;
+        AddLayoutColumn();
+        const QColor blue(0, 0, 255);
         // Docked into the 584 x 444 client area; the re-laid labels take Panel2's width less one and the
         // manual button stands 182 pixels left of its right edge.
-        QTest::newRow("Panel1") << "Panel1"
-                                << "FormAbout" << QRect(0, 384, 584, 60) << "" << 0 << QColor(0, 0, 255);
-        QTest::newRow("Button5") << "Button5"
-                                 << "Panel1" << QRect(11, 7, 166, 45) << "F10 - Выход" << 19 << none;
-        QTest::newRow("Button1") << "Button1"
-                                 << "Panel1" << QRect(402, 7, 166, 45) << "F1 - Справка" << 19 << none;
-        QTest::newRow("Panel2") << "Panel2"
-                                << "FormAbout" << QRect(0, 0, 584, 384) << "" << 0 << QColor(0, 0, 255);
-        QTest::newRow("Label2") << "Label2"
-                                << "Panel2" << QRect(0, 102, 583, 37) << "\" Ондрикс - 1 \"" << 32 << kYellow;
-        QTest::newRow("Label3") << "Label3"
-                                << "Panel2" << QRect(0, 144, 583, 37) << "версия 1.05 Русская" << 24
-                                << kYellow;
-        QTest::newRow("Image1") << "Image1"
-                                << "Panel2" << QRect(1, 1, 582, 96) << "" << 0 << none;
-        QTest::newRow("Image2") << "Image2"
-                                << "Panel2" << QRect(1, 241, 150, 150) << "" << 0 << none;
-        QTest::newRow("Image3") << "Image3"
-                                << "Panel2" << QRect(442, 242, 150, 150) << "" << 0 << none;
-        QTest::newRow("Label7") << "Label7"
-                                << "Panel2" << QRect(-16, 240, 583, 50) << "г. Екатеринбург" << 24 << kYellow;
+        AddLayoutRow({"Panel1", "FormAbout", {0, 384, 584, 60}, "", 0, false, false, blue});
+        AddLayoutRow({"Button5", "Panel1", {11, 7, 166, 45}, "F10 - Выход", 19, true});
+        AddLayoutRow({"Button1", "Panel1", {402, 7, 166, 45}, "F1 - Справка", 19, true});
+        AddLayoutRow({"Panel2", "FormAbout", {0, 0, 584, 384}, "", 0, false, false, blue});
+        AddLayoutRow({"Label2", "Panel2", {0, 102, 583, 37}, "\" Ондрикс - 1 \"", 32, true, false, kYellow});
+        AddLayoutRow(
+            {"Label3", "Panel2", {0, 144, 583, 37}, "версия 1.05 Русская", 24, true, false, kYellow});
+        AddLayoutRow({"Image1", "Panel2", {1, 1, 582, 96}, ""});
+        AddLayoutRow({"Image2", "Panel2", {1, 241, 150, 150}, ""});
+        AddLayoutRow({"Image3", "Panel2", {442, 242, 150, 150}, ""});
+        AddLayoutRow({"Label7", "Panel2", {-16, 240, 583, 50}, "г. Екатеринбург", 24, true, false, kYellow});
     }
     void layout() {
-        QFETCH(QString, name);
-        QFETCH(QString, parent);
-        QFETCH(QRect, geometry);
-        QFETCH(QString, text);
-        QFETCH(int, pixelHeight);
-        QFETCH(QColor, color);
-        QPointer<QWidget> control;
-        QRect seen;
+        QFETCH(ControlSpec, spec);
+        QString differences;
         ModalScript script;
         script.When(FormAbout, [&](QWidget* window) {
-            control = FormAbout->findChild<QWidget*>(name);
-            if (control)
-                seen = control->geometry();
+            differences = LayoutDifferences(FormAbout, spec);
             PressKey(window, Qt::Key_F10);
         });
         PressKey(FormCentr, Qt::Key_F1);
         QVERIFY2(script.Done(), script.Report());
-        QVERIFY(control);
-        QCOMPARE(control->parentWidget()->objectName(), parent);
-        QCOMPARE(seen, geometry);
-        QCOMPARE(ShownText(control), text);
-        if (pixelHeight) {
-            QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
-            QCOMPARE(control->font().pixelSize(), pixelHeight);
-            QVERIFY(control->font().bold());
-        }
-        if (qobject_cast<forms::TPanel*>(control))
-            QCOMPARE(control->palette().color(QPalette::Window), color);
-        else if (color.isValid())
-            QCOMPARE(control->palette().color(QPalette::WindowText), color);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 
     void windowCardAndTheStartScreensPictures() {

@@ -1,6 +1,8 @@
 // The calculator window driven by keys and mouse: its controls, the Tab cycle, Execute with its
 // messages and faults, and the rules that keep the results belonging to the inputs on screen.
+#include "CalculatorFields.h"
 #include "GuiTest.h"
+#include "LayoutCheck.h"
 
 #include "app/ApplicationForms.h"
 #include "calc/UnitCentr.h"
@@ -21,32 +23,8 @@ using namespace guitest;
 
 namespace {
 
-const QString kNoValue = QStringLiteral("н/д");
-
-QString Message(const char* field) {
-    return QStringLiteral("Неверно задан коэффициент \"%1\" !!!").arg(QLatin1String(field));
-}
-
 QRadioButton* Item(int index) {
     return FormCentr->RadioGroup1->findChildren<QRadioButton*>().at(index);
-}
-
-std::vector<QLineEdit*> Inputs() {
-    return {FormCentr->Edit1, FormCentr->Edit2,  FormCentr->Edit3, FormCentr->Edit4,
-            FormCentr->Edit5, FormCentr->Edit6,  FormCentr->Edit7, FormCentr->Edit8,
-            FormCentr->Edit9, FormCentr->Edit10, FormCentr->Edit11};
-}
-
-QStringList Results() {
-    return {FormCentr->Edit12->text(), FormCentr->Edit13->text(), FormCentr->Edit14->text(),
-            FormCentr->Edit15->text()};
-}
-
-// Fills the inputs in reading order: L1, L2, R, R1, A1, R2, A2, R3, A3, R4, A4.
-void SetInputs(const QStringList& texts) {
-    const auto fields = Inputs();
-    for (int i = 0; i < texts.size(); ++i)
-        fields[i]->setText(texts[i]);
 }
 
 } // namespace
@@ -57,11 +35,7 @@ class CalculatorTest : public QObject {
     std::unique_ptr<ApplicationForms> forms_;
 
 private slots:
-    void init() {
-        forms_ = std::make_unique<ApplicationForms>();
-        FormCentr->Show();
-        QVERIFY(WaitActive(FormCentr));
-    }
+    void init() { QVERIFY(OpenCalculator(forms_)); }
 
     void cleanup() {
         forms_.reset();
@@ -69,15 +43,10 @@ private slots:
     }
 
     void layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("pixelHeight");
-        QTest::addColumn<bool>("bold");
+        AddLayoutColumn();
         auto row = [](const char* name, const char* parent, QRect geometry, const QString& text, int px,
                       bool bold) {
-            QTest::newRow(name) << name << parent << geometry << text << px << bold;
+            AddLayoutRow({name, parent, geometry, text, px, bold});
         };
         row("Button1", "FormCentr", {16, 392, 175, 45}, "F9 - Выполнить", 19, true);
         row("RadioGroup1", "FormCentr", {8, 14, 275, 51}, "Вариант", 13, true);
@@ -91,51 +60,31 @@ private slots:
         row("Button3", "GroupBox1", {220, 16, 32, 32}, "?", 19, true);
         const int inputTops[] = {39, 74, 109, 143, 178, 213, 247, 282};
         for (int i = 0; i < 8; ++i)
-            QTest::addRow("Edit%d", i + 4) << QStringLiteral("Edit%1").arg(i + 4) << "GroupBox2"
-                                           << QRect(120, inputTops[i], 100, 32) << kNoValue << 19 << false;
+            AddLayoutRow({QStringLiteral("Edit%1").arg(i + 4), "GroupBox2", QRect(120, inputTops[i], 100, 32),
+                          kNoValue, 19, false});
         const int hintTops[] = {39, 109, 178, 247};
         for (int i = 0; i < 4; ++i)
-            QTest::addRow("Button%d", i + 4) << QStringLiteral("Button%1").arg(i + 4) << "GroupBox2"
-                                             << QRect(220, hintTops[i], 32, 32) << "?" << 19 << true;
+            AddLayoutRow({QStringLiteral("Button%1").arg(i + 4), "GroupBox2", QRect(220, hintTops[i], 32, 32),
+                          "?", 19, true});
         const int resultTops[] = {16, 52, 88, 125};
         for (int i = 0; i < 4; ++i)
-            QTest::addRow("Edit%d", i + 12) << QStringLiteral("Edit%1").arg(i + 12) << "GroupBox3"
-                                            << QRect(120, resultTops[i], 100, 32) << kNoValue << 19 << false;
+            AddLayoutRow({QStringLiteral("Edit%1").arg(i + 12), "GroupBox3",
+                          QRect(120, resultTops[i], 100, 32), kNoValue, 19, false});
         const char* labels[] = {"L1, мм", "L2, мм", "R,  мм", "R1, мм", "A1, мм",
                                 "R2, мм", "A2, мм", "R3, мм", "A3, мм", "R4, мм",
                                 "A4, мм", "Z1, мм", "Z2, мм", "Y1, мм", "Y2, мм"};
         const int labelTops[] = {22, 58, 94, 45, 80, 114, 149, 184, 219, 253, 288, 22, 58, 94, 131};
         for (int i = 0; i < 15; ++i)
-            QTest::addRow("Label%d", i + 1)
-                << QStringLiteral("Label%1").arg(i + 1)
-                << (i < 3    ? "GroupBox1"
-                    : i < 11 ? "GroupBox2"
-                             : "GroupBox3")
-                << QRect(18, labelTops[i], 100, 24) << QString::fromUtf8(labels[i]) << 19 << false;
+            AddLayoutRow({QStringLiteral("Label%1").arg(i + 1),
+                          i < 3    ? "GroupBox1"
+                          : i < 11 ? "GroupBox2"
+                                   : "GroupBox3",
+                          QRect(18, labelTops[i], 100, 24), QString::fromUtf8(labels[i]), 19, false});
     }
     void layout() {
-        QFETCH(QString, name);
-        QFETCH(QString, parent);
-        QFETCH(QRect, geometry);
-        QFETCH(QString, text);
-        QFETCH(int, pixelHeight);
-        QFETCH(bool, bold);
-        auto* control = FormCentr->findChild<QWidget*>(name);
-        QVERIFY(control);
-        QCOMPARE(control->parentWidget()->objectName(), parent);
-        QCOMPARE(control->geometry(), geometry);
-        QString shown;
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
-            shown = edit->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            shown = button->text();
-        else if (auto* group = qobject_cast<QGroupBox*>(control))
-            shown = group->title();
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            shown = label->text();
-        QCOMPARE(shown, text);
-        QCOMPARE(control->font().pixelSize(), pixelHeight);
-        QCOMPARE(control->font().bold(), bold);
+        QFETCH(ControlSpec, spec);
+        const QString differences = LayoutDifferences(FormCentr, spec);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 
     void windowAndColours() {
@@ -214,9 +163,10 @@ private slots:
 
     void f9OnAFreshWindowReportsEveryField() {
         const QStringList seen = RunAndCollectMessages(11);
-        QCOMPARE(seen, (QStringList{Message("L1"), Message("L2"), Message("R"), Message("R1"), Message("A1"),
-                                    Message("R2"), Message("A2"), Message("R3"), Message("A3"), Message("R4"),
-                                    Message("A4")}));
+        QCOMPARE(seen,
+                 (QStringList{FieldMessage("L1"), FieldMessage("L2"), FieldMessage("R"), FieldMessage("R1"),
+                              FieldMessage("A1"), FieldMessage("R2"), FieldMessage("A2"), FieldMessage("R3"),
+                              FieldMessage("A3"), FieldMessage("R4"), FieldMessage("A4")}));
         QCOMPARE(Results(), QStringList(4, kNoValue));
         QVERIFY(!NSOForm->isVisible());
     }
@@ -224,7 +174,7 @@ private slots:
     void onlyTheBadFieldsAreReported() {
         SetInputs({"100", "300", "R", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "4,5"});
         FormCentr->Edit12->setText(QStringLiteral("kept"));
-        QCOMPARE(RunAndCollectMessages(2), (QStringList{Message("R"), Message("A4")}));
+        QCOMPARE(RunAndCollectMessages(2), (QStringList{FieldMessage("R"), FieldMessage("A4")}));
         QCOMPARE(FormCentr->Edit12->text(), QStringLiteral("kept"));
         QCOMPARE(FormCentr->Edit13->text(), kNoValue);
     }
@@ -328,7 +278,7 @@ private slots:
         QCOMPARE(FormCentr->Edit2->text(), QStringLiteral("300"));
         // F9 right after entering a field reports that field.
         QTest::mouseClick(FormCentr->Edit3, Qt::LeftButton);
-        QCOMPARE(RunAndCollectMessages(1), QStringList{Message("R")});
+        QCOMPARE(RunAndCollectMessages(1), QStringList{FieldMessage("R")});
     }
 
     void tabbingIntoTheNextFieldEmptiesIt() {
@@ -384,7 +334,7 @@ private slots:
             });
         PressKey(FormCentr, Qt::Key_F9, Qt::ControlModifier);
         QVERIFY2(script.Done(), script.Report());
-        QCOMPARE(seen.first(), Message("R"));
+        QCOMPARE(seen.first(), FieldMessage("R"));
         QVERIFY(QTest::qWaitFor([] { return QApplication::focusWidget() == FormCentr->Edit5; }, 2000));
         QCOMPARE(FormCentr->Edit5->text(), QStringLiteral("0.04"));
     }
@@ -420,7 +370,7 @@ private slots:
     void decimalCommaFromTheLocale() {
         UseLocale(QLocale(QLocale::Russian, QLocale::Russia));
         SetInputs({"100", "300", "50", "0,10", "0.04", "0", "0", "-0,10", "0", "0", "0"});
-        QCOMPARE(RunAndCollectMessages(1), QStringList{Message("A1")});
+        QCOMPARE(RunAndCollectMessages(1), QStringList{FieldMessage("A1")});
         FormCentr->Edit5->setText(QStringLiteral("0,04"));
         RunAndCollectMessages(0);
         QCOMPARE(Results(), (QStringList{"0,14", "0,22", "0,00", "0,00"}));

@@ -2,6 +2,7 @@
 // damaged beside it, the decimal symbol changed between two runs, extreme numbers, a megabyte pasted
 // into a field, every field bad at once. Each must end in its message or in the error box, with the
 // program still running and every field still holding what the user typed.
+#include "CalculatorFields.h"
 #include "GuiTest.h"
 
 #include "app/ApplicationForms.h"
@@ -36,46 +37,22 @@ using namespace guitest;
 
 namespace {
 
-const QString kNoValue = QStringLiteral("н/д");
 const QString kManual = QStringLiteral("Ondrix_manual.pdf");
 const QString kManualMissing = QStringLiteral("Запрашиваемый документ не найден");
 
-QString Message(const QString& field) {
-    return QStringLiteral("Неверно задан коэффициент \"%1\" !!!").arg(field);
-}
-
 const QStringList kFieldNames{"L1", "L2", "R", "R1", "A1", "R2", "A2", "R3", "A3", "R4", "A4"};
 
-std::vector<QLineEdit*> Inputs() {
-    return {FormCentr->Edit1, FormCentr->Edit2,  FormCentr->Edit3, FormCentr->Edit4,
-            FormCentr->Edit5, FormCentr->Edit6,  FormCentr->Edit7, FormCentr->Edit8,
-            FormCentr->Edit9, FormCentr->Edit10, FormCentr->Edit11};
-}
-
 std::vector<QLineEdit*> AllFields() {
-    std::vector<QLineEdit*> fields = Inputs();
-    for (QLineEdit* result : {FormCentr->Edit12, FormCentr->Edit13, FormCentr->Edit14, FormCentr->Edit15})
+    std::vector<QLineEdit*> fields = InputFields();
+    for (QLineEdit* result : ResultFields())
         fields.push_back(result);
     return fields;
 }
 
-QStringList Texts(const std::vector<QLineEdit*>& fields) {
-    QStringList texts;
-    for (const QLineEdit* field : fields)
-        texts << field->text();
-    return texts;
-}
-
-QStringList Results() {
-    return Texts(AllFields()).mid(11);
-}
-
 // Fills the inputs in reading order, then the results, so the results are not reset afterwards.
 void SetFields(const QStringList& inputs, const QString& results = QStringLiteral("was")) {
-    const auto fields = Inputs();
-    for (int i = 0; i < inputs.size(); ++i)
-        fields[i]->setText(inputs[i]);
-    for (QLineEdit* result : {FormCentr->Edit12, FormCentr->Edit13, FormCentr->Edit14, FormCentr->Edit15})
+    SetInputs(inputs);
+    for (QLineEdit* result : ResultFields())
         result->setText(results);
 }
 
@@ -183,9 +160,7 @@ private slots:
         workDir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(workDir_->isValid());
         QVERIFY(QDir::setCurrent(workDir_->path()));
-        forms_ = std::make_unique<ApplicationForms>();
-        FormCentr->Show();
-        QVERIFY(WaitActive(FormCentr));
+        QVERIFY(OpenCalculator(forms_));
     }
 
     void cleanup() {
@@ -472,7 +447,8 @@ private slots:
 
         UseLocale(second);
         const QStringList typed = Texts(AllFields());
-        QCOMPARE(RunAndCollectMessages(3), (QStringList{Message("R1"), Message("A1"), Message("R3")}));
+        QCOMPARE(RunAndCollectMessages(3),
+                 (QStringList{FieldMessage("R1"), FieldMessage("A1"), FieldMessage("R3")}));
         QCOMPARE(Texts(AllFields()), typed);
         QVERIFY(CalculatorCarriesOn());
 
@@ -480,7 +456,7 @@ private slots:
             TypeInto(field, field->text().replace(was, now));
         QCOMPARE(RunAndCollectMessages(0), QStringList());
         QCOMPARE(Results(), results(now));
-        QCOMPARE(Texts(Inputs()), inputs(now));
+        QCOMPARE(Texts(InputFields()), inputs(now));
     }
 
     // Numbers at the edges of the double range typed into the window: each ends in results, in the
@@ -542,10 +518,10 @@ private slots:
             << QStringLiteral("Floating point division by zero.") << none;
         QTest::newRow("beyond the range in two fields")
             << 1 << values("100", "300", "50", "1e309", "-1.8e308", "0") << unchanged << QString()
-            << QStringList{Message("R1"), Message("A1")};
+            << QStringList{FieldMessage("R1"), FieldMessage("A1")};
         QTest::newRow("an exponent too long and one that is not")
             << 1 << values("1e0000000000001", "1e5000", "50", "0", "0", "0") << unchanged << QString()
-            << QStringList{Message("L2")};
+            << QStringList{FieldMessage("L2")};
     }
     void extremeValues() {
         QFETCH(int, variant);
@@ -560,7 +536,7 @@ private slots:
         else
             QCOMPARE(RunAndCollectMessages(static_cast<int>(messages.size())), messages);
         QCOMPARE(Results(), results);
-        QCOMPARE(Texts(Inputs()), inputs);
+        QCOMPARE(Texts(InputFields()), inputs);
         QVERIFY(CalculatorCarriesOn());
     }
 
@@ -575,10 +551,11 @@ private slots:
         const QStringList unchanged(4, QStringLiteral("was"));
         const QStringList example{"0.14", "0.22", "0.00", "0.00"};
         QTest::newRow("digits: beyond the range")
-            << 3 << QString(kMegabyte, u'7') << QStringList{Message("R1")} << unchanged;
-        QTest::newRow("letters") << 4 << QString(kMegabyte, u'x') << QStringList{Message("A1")} << unchanged;
+            << 3 << QString(kMegabyte, u'7') << QStringList{FieldMessage("R1")} << unchanged;
+        QTest::newRow("letters") << 4 << QString(kMegabyte, u'x') << QStringList{FieldMessage("A1")}
+                                 << unchanged;
         QTest::newRow("Cyrillic text")
-            << 0 << QString(kMegabyte / 2, u'ж') << QStringList{Message("L1")} << unchanged;
+            << 0 << QString(kMegabyte / 2, u'ж') << QStringList{FieldMessage("L1")} << unchanged;
         QTest::newRow("zeros read as 0")
             << 3 << QString(kMegabyte, u'0') << QStringList() << QStringList{"0.09", "0.17", "0.00", "0.00"};
         QTest::newRow("blanks around a number")
@@ -589,7 +566,7 @@ private slots:
         // Only a field that keeps the whole paste sees the blank far behind the number.
         QTest::newRow("a blank inside, past the first 32767 characters")
             << 4 << QStringLiteral("0.04") + QString(kMegabyte / 2, u'0') + QStringLiteral(" 1")
-            << QStringList{Message("A1")} << unchanged;
+            << QStringList{FieldMessage("A1")} << unchanged;
     }
     void pastedMegabyte() {
         QFETCH(int, field);
@@ -597,7 +574,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(QStringList, results);
         SetFields({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
-        QLineEdit* target = Inputs()[field];
+        QLineEdit* target = InputFields()[field];
         QGuiApplication::clipboard()->setText(pasted);
         QTest::mouseClick(target, Qt::LeftButton);
         QCOMPARE(target->text(), QString());
@@ -620,12 +597,12 @@ private slots:
     // another way, and afterwards every field as it was typed.
     void elevenBadFieldsInARow() {
         const QStringList typed{"1,5", "", "-", "e5", "1 5", "1e5000", "1e309", "н/д", "1..5", "+ 1", "0x10"};
-        const auto fields = Inputs();
+        const auto fields = InputFields();
         for (int i = 0; i < 11; ++i)
             TypeInto(fields[i], typed[i]);
         FormCentr->Edit14->setText(QStringLiteral("user's"));
         const QStringList before = Texts(AllFields());
-        QCOMPARE(Texts(Inputs()), typed);
+        QCOMPARE(Texts(InputFields()), typed);
 
         using Close = std::function<void(QWidget*)>;
         const std::vector<Close> closers{
@@ -648,7 +625,7 @@ private slots:
         QVERIFY2(script.Done(), script.Report());
         QStringList expected;
         for (const QString& name : kFieldNames)
-            expected << Message(name);
+            expected << FieldMessage(name);
         QCOMPARE(seen, expected);
         QVERIFY(CalculatorCarriesOn());
         QCOMPARE(Texts(AllFields()), before);

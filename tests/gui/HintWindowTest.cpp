@@ -1,6 +1,7 @@
 // The hint window asked for by the calculator's "?" buttons: which file and size each asks for, loading
 // failures, the re-layout on resize and the placement on the screen. The pictures are small ones of the
 // test's own, in a directory of its own that becomes the working directory.
+#include "CalculatorFields.h"
 #include "GuiTest.h"
 
 #include "app/ApplicationForms.h"
@@ -108,9 +109,7 @@ private slots:
             QFile::remove(QString::fromLatin1(file));
             QVERIFY(TwoHalves(size).save(QString::fromLatin1(file), "JPG", 95));
         }
-        forms_ = std::make_unique<ApplicationForms>();
-        FormCentr->Show();
-        QVERIFY(WaitActive(FormCentr));
+        QVERIFY(OpenCalculator(forms_));
     }
 
     void cleanup() { forms_.reset(); }

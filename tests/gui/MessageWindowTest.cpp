@@ -1,6 +1,8 @@
 // The message window over the calculator: its look, every way of closing it, its place on the screen,
 // and the refusal of a second showing while it is open.
+#include "CalculatorFields.h"
 #include "GuiTest.h"
+#include "LayoutCheck.h"
 
 #include "app/ApplicationForms.h"
 #include "calc/UnitCentr.h"
@@ -49,52 +51,28 @@ class MessageWindowTest : public QObject {
     }
 
 private slots:
-    void init() {
-        forms_ = std::make_unique<ApplicationForms>();
-        FormCentr->Show();
-        QVERIFY(WaitActive(FormCentr));
-    }
+    void init() { QVERIFY(OpenCalculator(forms_)); }
 
     void cleanup() { forms_.reset(); }
 
     void layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("pixelHeight");
-        QTest::addColumn<bool>("bold");
-        QTest::newRow("Label1") << "Label1" << QRect(9, 16, 761, 16) << "Неверно задан коэффициент \"L1\" !!!"
-                                << 13 << true;
-        QTest::newRow("Image2") << "Image2" << QRect(348, 40, 81, 57) << "" << 11 << false;
-        QTest::newRow("Button1") << "Button1" << QRect(352, 112, 75, 25) << "OK" << 11 << false;
+        AddLayoutColumn();
+        AddLayoutRow(
+            {"Label1", "NSOForm", {9, 16, 761, 16}, "Неверно задан коэффициент \"L1\" !!!", 13, true});
+        AddLayoutRow({"Image2", "NSOForm", {348, 40, 81, 57}, "", 11, false});
+        AddLayoutRow({"Button1", "NSOForm", {352, 112, 75, 25}, "OK", 11, false});
     }
     void layout() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        QFETCH(QString, text);
-        QFETCH(int, pixelHeight);
-        QFETCH(bool, bold);
-        QPointer<QWidget> control;
-        QString shown;
-        QRect seenGeometry;
+        QFETCH(ControlSpec, spec);
+        QString differences;
         ModalScript script;
         script.When(NSOForm, [&](QWidget* window) {
-            control = NSOForm->findChild<QWidget*>(name);
-            if (control) {
-                shown = ShownText(control);
-                seenGeometry = control->geometry();
-            }
+            differences = LayoutDifferences(NSOForm, spec);
             PressKey(window, Qt::Key_Escape);
         });
         ShowMessageWindow(QStringLiteral("Неверно задан коэффициент \"L1\" !!!"));
         QVERIFY2(script.Done(), script.Report());
-        QVERIFY(control);
-        QCOMPARE(control->parentWidget(), NSOForm);
-        QCOMPARE(seenGeometry, geometry);
-        QCOMPARE(shown, text);
-        QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(control->font().pixelSize(), pixelHeight);
-        QCOMPARE(control->font().bold(), bold);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 
     void windowLooksAsDesigned() {

@@ -1,6 +1,7 @@
 // The start screen: its title card, the re-layout when it is widened, and the hand-off to the calculator
 // that ends the program, run through the program's own event loop.
 #include "GuiTest.h"
+#include "LayoutCheck.h"
 
 #include "app/ApplicationForms.h"
 #include "app/Unit0.h"
@@ -41,75 +42,53 @@ private slots:
     void cleanup() { forms_.reset(); }
 
     void layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("pixelHeight"); // 0: the control shows no text of its own
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<bool>("underline");
-        QTest::addColumn<QColor>("color"); // the text's colour, or the panel's background
+        AddLayoutColumn();
         const QColor none;
+        const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
         // Docked into the 584 x 444 client area; the five re-laid labels take Panel2's width less one.
-        QTest::newRow("Panel1") << "Panel1"
-                                << "Form0" << QRect(0, 384, 584, 60) << "" << 0 << false << false
-                                << QColor(128, 128, 128);
-        QTest::newRow("Button5") << "Button5"
-                                 << "Panel1" << QRect(188, 7, 209, 45) << "F9 - Продолжить" << 19 << true
-                                 << false << none;
-        QTest::newRow("Panel2") << "Panel2"
-                                << "Form0" << QRect(0, 0, 584, 384) << "" << 0 << false << false
-                                << QColor(0, 0, 255);
-        QTest::newRow("Label2") << "Label2"
-                                << "Panel2" << QRect(0, 102, 583, 37) << "Калькулятор центровки" << 32 << true
-                                << false << kYellow;
-        QTest::newRow("Label3") << "Label3"
-                                << "Panel2" << QRect(0, 140, 583, 37) << "" << 0 << false << false << none;
-        QTest::newRow("Label4") << "Label4"
-                                << "Panel2" << QRect(0, 178, 583, 35) << "полная версия оснащается датчиками"
-                                << 24 << true << true << kYellow;
-        QTest::newRow("Label5") << "Label5"
-                                << "Panel2" << QRect(0, 252, 583, 35) << "" << 0 << false << false << none;
-        QTest::newRow("Image1") << "Image1"
-                                << "Panel2" << QRect(1, 1, 582, 96) << "" << 0 << false << false << none;
-        QTest::newRow("Image2") << "Image2"
-                                << "Panel2" << QRect(1, 241, 150, 150) << "" << 0 << false << false << none;
-        QTest::newRow("Image3") << "Image3"
-                                << "Panel2" << QRect(442, 242, 150, 150) << "" << 0 << false << false << none;
-        QTest::newRow("Label7") << "Label7"
-                                << "Panel2" << QRect(0, 288, 583, 50) << "г. Екатеринбург" << 24 << true
-                                << false << kYellow;
-        QTest::newRow("Label9") << "Label9"
-                                << "Panel2" << QRect(0, 216, 592, 35) << "выполняющими все замеры" << 24
-                                << true << true << kYellow;
+        AddLayoutRow({"Panel1", "Form0", {0, 384, 584, 60}, "", 0, false, false, QColor(128, 128, 128)});
+        AddLayoutRow({"Button5", "Panel1", {188, 7, 209, 45}, "F9 - Продолжить", 19, true});
+        AddLayoutRow({"Panel2", "Form0", {0, 0, 584, 384}, "", 0, false, false, QColor(0, 0, 255)});
+        AddLayoutRow({"Label2",
+                      "Panel2",
+                      {0, 102, 583, 37},
+                      "Калькулятор центровки",
+                      32,
+                      true,
+                      false,
+                      kYellow,
+                      centred});
+        AddLayoutRow({"Label3", "Panel2", {0, 140, 583, 37}, "", 0, false, false, none, centred});
+        AddLayoutRow({"Label4",
+                      "Panel2",
+                      {0, 178, 583, 35},
+                      "полная версия оснащается датчиками",
+                      24,
+                      true,
+                      true,
+                      kYellow,
+                      centred});
+        AddLayoutRow({"Label5", "Panel2", {0, 252, 583, 35}, "", 0, false, false, none, centred});
+        AddLayoutRow({"Image1", "Panel2", {1, 1, 582, 96}, ""});
+        AddLayoutRow({"Image2", "Panel2", {1, 241, 150, 150}, ""});
+        AddLayoutRow({"Image3", "Panel2", {442, 242, 150, 150}, ""});
+        AddLayoutRow(
+            {"Label7", "Panel2", {0, 288, 583, 50}, "г. Екатеринбург", 24, true, false, kYellow, centred});
+        AddLayoutRow({"Label9",
+                      "Panel2",
+                      {0, 216, 592, 35},
+                      "выполняющими все замеры",
+                      24,
+                      true,
+                      true,
+                      kYellow,
+                      centred});
     }
     void layout() {
-        QFETCH(QString, name);
-        QFETCH(QString, parent);
-        QFETCH(QRect, geometry);
-        QFETCH(QString, text);
-        QFETCH(int, pixelHeight);
-        QFETCH(bool, bold);
-        QFETCH(bool, underline);
-        QFETCH(QColor, color);
+        QFETCH(ControlSpec, spec);
         ShowStartScreen();
-        auto* control = Form0->findChild<QWidget*>(name);
-        QVERIFY(control);
-        QCOMPARE(control->parentWidget()->objectName(), parent);
-        QCOMPARE(control->geometry(), geometry);
-        QCOMPARE(ShownText(control), text);
-        if (pixelHeight) {
-            QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
-            QCOMPARE(control->font().pixelSize(), pixelHeight);
-            QCOMPARE(control->font().bold(), bold);
-            QCOMPARE(control->font().underline(), underline);
-        }
-        if (qobject_cast<forms::TPanel*>(control))
-            QCOMPARE(control->palette().color(QPalette::Window), color);
-        else if (color.isValid())
-            QCOMPARE(control->palette().color(QPalette::WindowText), color);
-        if (auto* label = qobject_cast<QLabel*>(control))
-            QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+        const QString differences = LayoutDifferences(Form0, spec);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 
     void contactsAreSizedToTheirText_data() {

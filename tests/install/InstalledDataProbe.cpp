@@ -2,6 +2,7 @@
 // the installed launcher from another folder. It opens the program's own windows and asks for every hint
 // picture and for the manual the way the program does, so they must resolve in the working directory the
 // launcher chose.
+#include "tests/gui/CalculatorFields.h"
 #include "tests/gui/GuiTest.h"
 
 #include "app/ApplicationForms.h"
@@ -25,11 +26,7 @@ class InstalledDataProbe : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        forms_ = std::make_unique<ApplicationForms>();
-        FormCentr->Show();
-        QVERIFY(WaitActive(FormCentr));
-    }
+    void init() { QVERIFY(OpenCalculator(forms_)); }
 
     void cleanup() { forms_.reset(); }
 

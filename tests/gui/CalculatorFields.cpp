@@ -1,0 +1,49 @@
+#include "CalculatorFields.h"
+
+#include "GuiTest.h"
+
+#include "app/ApplicationForms.h"
+#include "calc/UnitCentr.h"
+
+#include <QLineEdit>
+
+namespace guitest {
+
+QString FieldMessage(const QString& field) {
+    return QStringLiteral("Неверно задан коэффициент \"%1\" !!!").arg(field);
+}
+
+std::vector<QLineEdit*> InputFields() {
+    return {FormCentr->Edit1, FormCentr->Edit2,  FormCentr->Edit3, FormCentr->Edit4,
+            FormCentr->Edit5, FormCentr->Edit6,  FormCentr->Edit7, FormCentr->Edit8,
+            FormCentr->Edit9, FormCentr->Edit10, FormCentr->Edit11};
+}
+
+std::vector<QLineEdit*> ResultFields() {
+    return {FormCentr->Edit12, FormCentr->Edit13, FormCentr->Edit14, FormCentr->Edit15};
+}
+
+QStringList Texts(const std::vector<QLineEdit*>& fields) {
+    QStringList texts;
+    for (const QLineEdit* field : fields)
+        texts << field->text();
+    return texts;
+}
+
+QStringList Results() {
+    return Texts(ResultFields());
+}
+
+void SetInputs(const QStringList& texts) {
+    const auto fields = InputFields();
+    for (int i = 0; i < texts.size(); ++i)
+        fields[i]->setText(texts[i]);
+}
+
+bool OpenCalculator(std::unique_ptr<ApplicationForms>& forms) {
+    forms = std::make_unique<ApplicationForms>();
+    FormCentr->Show();
+    return WaitActive(FormCentr);
+}
+
+} // namespace guitest
