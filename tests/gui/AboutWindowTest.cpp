@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(asked_, QStringList{kManual});
         QCOMPARE(lines, (QStringList{badField, kNotFound, kNotFound, kNotFound}));
         QCOMPARE(text, kRefusal);
-        QCOMPARE(caption, forms::ApplicationTitle(QCoreApplication::applicationFilePath()));
+        QCOMPARE(caption, QStringLiteral("Aboutwindowtest"));
         QVERIFY(bothOpenDuringBox);
         QVERIFY(bothOpenAfterBox);
         QVERIFY(!NSOForm->isVisible());
@@ -420,7 +420,7 @@ private slots:
         QVERIFY2(script.Done(), script.Report());
         QCOMPARE(line, kNotFound);
         QCOMPARE(text, kRefusal);
-        QCOMPARE(caption, forms::ApplicationTitle(QCoreApplication::applicationFilePath()));
+        QCOMPARE(caption, QStringLiteral("Aboutwindowtest"));
         QVERIFY(bothOpenDuringBox);
         QVERIFY(messageOnTopAfterBox);
         QCOMPARE(asked_, QStringList{kManual});

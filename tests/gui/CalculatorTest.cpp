@@ -207,24 +207,24 @@ private slots:
         QCOMPARE(Results(), results);
     }
 
-    void zeroRadiusGoesToTheErrorBox_data() {
-        QTest::addColumn<QString>("l1");
+    // A fault of the computation goes to the error box; the fields keep what they showed.
+    void faultsGoToTheErrorBox_data() {
+        QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QString>("message");
-        QTest::newRow("division by zero") << "5"
-                                          << "Floating point division by zero.";
-        QTest::newRow("zero by zero") << "0"
-                                      << "Invalid floating point operation.";
-        QTest::newRow("negative zero by zero") << "-0"
-                                               << "Invalid floating point operation.";
+        QTest::newRow("R = 0") << QStringList{"5", "300", "0", "0.1", "0", "0", "0", "0", "0", "0", "0"}
+                               << "Floating point division by zero.";
+        QTest::newRow("R = 0 and L1 = 0")
+            << QStringList{"0", "300", "0", "0.1", "0", "0", "0", "0", "0", "0", "0"}
+            << "Invalid floating point operation.";
+        QTest::newRow("a result beyond the double range")
+            << QStringList{"1e308", "1", "1e-300", "0", "1", "0", "0", "0", "0", "0", "0"}
+            << "Floating point overflow.";
     }
-    void zeroRadiusGoesToTheErrorBox() {
-        QFETCH(QString, l1);
+    void faultsGoToTheErrorBox() {
+        QFETCH(QStringList, inputs);
         QFETCH(QString, message);
-        SetInputs({"1", "2", "3", "0.1", "0", "0", "0", "0", "0", "0", "0"});
-        RunAndCollectMessages(0);
-        const QStringList before = Results();
-        SetInputs({l1, "300", "0"});
-        for (QLineEdit* result : {FormCentr->Edit12, FormCentr->Edit13, FormCentr->Edit14, FormCentr->Edit15})
+        SetInputs(inputs);
+        for (QLineEdit* result : ResultFields())
             result->setText(QStringLiteral("was"));
 
         QString text, caption;
@@ -233,22 +233,11 @@ private slots:
         PressKey(FormCentr, Qt::Key_F9);
         QVERIFY2(script.Done(), script.Report());
         QCOMPARE(text, message);
-        QCOMPARE(caption, forms::ApplicationTitle(QCoreApplication::applicationFilePath()));
+        QCOMPARE(caption, QStringLiteral("Calculatortest"));
+        QCOMPARE(Texts(InputFields()), inputs);
         QCOMPARE(Results(), QStringList(4, QStringLiteral("was")));
         QVERIFY(FormCentr->isVisible());
         QVERIFY(FormCentr->isEnabled());
-        Q_UNUSED(before);
-    }
-
-    void overflowingResultGoesToTheErrorBox() {
-        SetInputs({"1e308", "1", "1e-300", "0", "1", "0", "0", "0", "0", "0", "0"});
-        QString text;
-        ModalScript script;
-        script.ExpectErrorBox(&text);
-        PressKey(FormCentr, Qt::Key_F9);
-        QVERIFY2(script.Done(), script.Report());
-        QCOMPARE(text, QStringLiteral("Floating point overflow."));
-        QCOMPARE(Results(), QStringList(4, kNoValue));
     }
 
     void changingAnInputResetsTheResults() {

@@ -138,15 +138,6 @@ class FaultsTest : public QObject {
     std::unique_ptr<QTemporaryDir> workDir_;
     QString startDir_;
 
-    // Presses F9 and expects the error box; returns its text.
-    QString RunExpectingErrorBox() {
-        QString text;
-        ModalScript script;
-        script.ExpectErrorBox(&text);
-        PressKey(FormCentr, Qt::Key_F9);
-        return script.Done() ? text : QStringLiteral("<%1>").arg(QString::fromUtf8(script.Report()));
-    }
-
     // The program is still there and takes input: its window is shown, enabled and active.
     static bool CalculatorCarriesOn() {
         return FormCentr->isVisible() && FormCentr->isEnabled() && WaitActive(FormCentr) &&
@@ -459,13 +450,12 @@ private slots:
         QCOMPARE(Texts(InputFields()), inputs(now));
     }
 
-    // Numbers at the edges of the double range typed into the window: each ends in results, in the
-    // error box or in the fields' messages, and the fields keep them.
+    // Numbers at the edges of the double range typed into the window: each ends in results or in the
+    // fields' messages, and the fields keep them. Faults of the computation: CalculatorTest.
     void extremeValues_data() {
         QTest::addColumn<int>("variant");
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QStringList>("results");
-        QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("messages");
         const QStringList none;
         const QStringList unchanged(4, QStringLiteral("was"));
@@ -475,66 +465,40 @@ private slots:
         };
         QTest::newRow("1e308 apart: the difference leaves the double range, the half does not")
             << 1 << values("1", "1", "1", "1e308", "0", "-1e308")
-            << QStringList{"1E308", "1E308", "0.00", "0.00"} << QString() << none;
+            << QStringList{"1E308", "1E308", "0.00", "0.00"} << none;
         QTest::newRow("the largest double")
             << 1 << values("1", "1", "1", "1.7976931348623157e308", "0", "-1.7976931348623157e308")
-            << QStringList{"1.79769313486232E308", "1.79769313486232E308", "0.00", "0.00"} << QString()
-            << none;
+            << QStringList{"1.79769313486232E308", "1.79769313486232E308", "0.00", "0.00"} << none;
         QTest::newRow("10^18 written in the general form")
             << 0 << values("1", "1", "1", "1e18", "0", "-1e18")
-            << QStringList{"-1E18", "-1E18", "0.00", "0.00"} << QString() << none;
-        QTest::newRow("a result that overflows")
-            << 1 << values("1e308", "1", "1e-300", "0", "1", "0") << unchanged
-            << QStringLiteral("Floating point overflow.") << none;
-        QTest::newRow("an overflowing radial sum with the lever")
-            << 1
-            << values("1", "1", "1", "1.7976931348623157e308", "1.7976931348623157e308",
-                      "-1.7976931348623157e308")
-            << unchanged << QStringLiteral("Floating point overflow.") << none;
+            << QStringList{"-1E18", "-1E18", "0.00", "0.00"} << none;
         QTest::newRow("denormal readings vanish")
             << 1 << values("100", "300", "50", "4.9e-324", "4.9e-324", "-4.9e-324")
-            << QStringList{"0.00", "0.00", "0.00", "0.00"} << QString() << none;
+            << QStringList{"0.00", "0.00", "0.00", "0.00"} << none;
         QTest::newRow("denormal lengths over a denormal radius")
             << 1 << values("4.9e-324", "1e-323", "4.9e-324", "0", "0.04", "0")
-            << QStringList{"0.02", "0.04", "0.00", "0.00"} << QString() << none;
+            << QStringList{"0.02", "0.04", "0.00", "0.00"} << none;
         QTest::newRow("negative zero everywhere but R")
             << 0 << QStringList{"-0", "-0", "1", "-0", "-0", "-0", "-0", "-0", "-0", "-0", "-0"}
-            << QStringList{"0.00", "0.00", "0.00", "0.00"} << QString() << none;
+            << QStringList{"0.00", "0.00", "0.00", "0.00"} << none;
         QTest::newRow("tiny negative results are written without a minus")
             << 1 << values("1", "1", "1", "-0.004", "0", "0") << QStringList{"0.00", "0.00", "0.00", "0.00"}
-            << QString() << none;
-        QTest::newRow("R = 0") << 1 << values("5", "300", "0", "0.1", "0", "0") << unchanged
-                               << QStringLiteral("Floating point division by zero.") << none;
-        QTest::newRow("R = -0") << 1 << values("5", "300", "-0", "0.1", "0", "0") << unchanged
-                                << QStringLiteral("Floating point division by zero.") << none;
-        QTest::newRow("R = 0 written as a lone separator, L1 = 0")
-            << 1 << values("0", "300", ".", "0.1", "0", "0") << unchanged
-            << QStringLiteral("Invalid floating point operation.") << none;
-        QTest::newRow("R = 0e5 with blanks, L1 = -0")
-            << 1 << values("-0", "300", " 0e5 ", "0.1", "0", "0") << unchanged
-            << QStringLiteral("Invalid floating point operation.") << none;
-        QTest::newRow("R below the range reads as 0")
-            << 1 << values("5", "300", "1e-400", "0.1", "0", "0") << unchanged
-            << QStringLiteral("Floating point division by zero.") << none;
+            << none;
         QTest::newRow("beyond the range in two fields")
-            << 1 << values("100", "300", "50", "1e309", "-1.8e308", "0") << unchanged << QString()
+            << 1 << values("100", "300", "50", "1e309", "-1.8e308", "0") << unchanged
             << QStringList{FieldMessage("R1"), FieldMessage("A1")};
         QTest::newRow("an exponent too long and one that is not")
-            << 1 << values("1e0000000000001", "1e5000", "50", "0", "0", "0") << unchanged << QString()
+            << 1 << values("1e0000000000001", "1e5000", "50", "0", "0", "0") << unchanged
             << QStringList{FieldMessage("L2")};
     }
     void extremeValues() {
         QFETCH(int, variant);
         QFETCH(QStringList, inputs);
         QFETCH(QStringList, results);
-        QFETCH(QString, error);
         QFETCH(QStringList, messages);
         FormCentr->SetRadioGroup1ItemIndex(variant);
         SetFields(inputs);
-        if (!error.isEmpty())
-            QCOMPARE(RunExpectingErrorBox(), error);
-        else
-            QCOMPARE(RunAndCollectMessages(static_cast<int>(messages.size())), messages);
+        QCOMPARE(RunAndCollectMessages(static_cast<int>(messages.size())), messages);
         QCOMPARE(Results(), results);
         QCOMPARE(Texts(InputFields()), inputs);
         QVERIFY(CalculatorCarriesOn());

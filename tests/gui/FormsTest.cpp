@@ -212,9 +212,9 @@ private slots:
         });
         form.ShowModal();
         QVERIFY2(script.Done(), script.Report());
-        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-        QCOMPARE(seen, forms::FirstShowPosition(screen, form.OuterSize()));
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 800)); // offscreen's own
         QCOMPARE(form.OuterSize(), QSize(300, 200));
+        QCOMPARE(seen, QPoint(250, 300));
     }
 
     void modalShowingNestsAndReenablesExactlyWhatItDisabled() {
@@ -288,7 +288,7 @@ private slots:
         dialog.ShowModal();
         QVERIFY2(boxScript.Done(), boxScript.Report());
         QCOMPARE(text, QStringLiteral("Cannot make a visible window modal."));
-        QCOMPARE(caption, forms::ApplicationTitle(QCoreApplication::applicationFilePath()));
+        QCOMPARE(caption, QStringLiteral("Formstest"));
     }
 
     void previewSeesKeysFirstAndReleasesAreConsumed() {

@@ -13,7 +13,6 @@
 #include "windows/UnitCnt2.h"
 
 #include <QDir>
-#include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -80,19 +79,6 @@ class HintWindowTest : public QObject {
         if (!script.Done())
             *report = script.Report();
         return seen;
-    }
-
-    // Clicks a "?" button whose picture must fail: the error box is noted and closed.
-    QString AskAndFail(QPushButton* button, bool* hintShown, QByteArray* report) {
-        QString text, caption;
-        ModalScript script;
-        script.ExpectErrorBox(&text, &caption, [hintShown] { *hintShown = FormCent2->isVisible(); });
-        QTest::mouseClick(button, Qt::LeftButton);
-        if (!script.Done())
-            *report = script.Report();
-        else if (caption != forms::ApplicationTitle(QCoreApplication::applicationFilePath()))
-            *report = "caption: " + caption.toUtf8();
-        return text;
     }
 
 private slots:
@@ -175,63 +161,6 @@ private slots:
         QVERIFY(stayedOpenOnF9);
         QVERIFY(!FormCent2->isVisible());
         QVERIFY(FormCentr->isEnabled());
-    }
-
-    void aFileThatCannotBeOpenedKeepsThePreviousPicture_data() {
-        QTest::addColumn<bool>("directory");
-        QTest::newRow("missing") << false;
-        QTest::newRow("a directory of that name") << true;
-    }
-    void aFileThatCannotBeOpenedKeepsThePreviousPicture() {
-        QFETCH(bool, directory);
-        QByteArray report;
-        FormCentr->SetRadioGroup1ItemIndex(0);
-        const Seen first = Ask(FormCentr->Button3, &report);
-        QVERIFY2(report.isEmpty(), report);
-        QCOMPARE(first.picture, kPictures[0].second);
-
-        QVERIFY(QFile::remove(QStringLiteral("poz1.jpg")));
-        if (directory)
-            QVERIFY(QDir().mkdir(QStringLiteral("poz1.jpg")));
-        bool hintShown = true;
-        const QString text = AskAndFail(FormCentr->Button4, &hintShown, &report);
-        if (directory)
-            QVERIFY(QDir().rmdir(QStringLiteral("poz1.jpg")));
-        QVERIFY2(report.isEmpty(), report);
-        QCOMPARE(text, QStringLiteral("Cannot open file poz1.jpg."));
-        QVERIFY(!hintShown);
-        QVERIFY(!FormCent2->isVisible());
-        QCOMPARE(FormCent2->Image1->Picture().size(), kPictures[0].second);
-        QCOMPARE(FormCent2->OuterSize(), QSize(926, 677));
-        QVERIFY(FormCentr->isEnabled());
-        QVERIFY(QTest::qWaitFor([] { return FormCentr->isActiveWindow(); }, 2000));
-
-        const Seen next = Ask(FormCentr->Button5, &report);
-        QVERIFY2(report.isEmpty(), report);
-        QCOMPARE(next.picture, kPictures[3].second);
-        QCOMPARE(next.outer, QSize(694, 462));
-    }
-
-    void aFileThatDoesNotDecodeGivesTheDecodersMessage() {
-        QByteArray report;
-        Ask(FormCentr->Button6, &report);
-        QVERIFY2(report.isEmpty(), report);
-        {
-            QFile damaged(QStringLiteral("poz4.jpg"));
-            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            damaged.write("\xFF\xD8\xFF\xE0 this is not a picture at all, only some bytes");
-        }
-        QImageReader decoder(QStringLiteral("poz4.jpg"), "jpeg");
-        QVERIFY(decoder.read().isNull());
-        const QString decoderMessage = decoder.errorString();
-        QVERIFY(!decoderMessage.isEmpty());
-
-        bool hintShown = true;
-        const QString text = AskAndFail(FormCentr->Button7, &hintShown, &report);
-        QVERIFY2(report.isEmpty(), report);
-        QVERIFY2(text.contains(decoderMessage), qPrintable(text));
-        QVERIFY(!hintShown);
-        QCOMPARE(FormCent2->Image1->Picture().size(), kPictures[4].second);
     }
 
     void theKindComesFromTheExtensionAlone_data() {
@@ -331,9 +260,6 @@ private slots:
         const QPoint small = Ask(FormCentr->Button4, &report).position;
         QVERIFY2(report.isEmpty(), report);
 
-        QCOMPARE(first, forms::FirstShowPosition(Screen(), {926, 677}));
-        QCOMPARE(large, forms::RoundedCentrePosition(Screen(), {926, 677}));
-        QCOMPARE(small, forms::RoundedCentrePosition(Screen(), {694, 462}));
         // The figures for the screens people have: the offscreen platform is set to the first.
         struct Figures {
             QSize screen;

@@ -170,7 +170,7 @@ private slots:
     }
 
     void firstShowingIsCentredThenItStaysWhereMoved() {
-        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 800)); // offscreen's own
         QPoint first, second;
         ModalScript script;
         script.When(NSOForm, [&](QWidget* window) {
@@ -188,7 +188,7 @@ private slots:
         });
         ShowMessageWindow(QStringLiteral("two"));
         QVERIFY2(again.Done(), again.Report());
-        QCOMPARE(first, forms::FirstShowPosition(screen, QSize(795, 181)));
+        QCOMPARE(first, QPoint(2, 309)); // (800 - 795) / 2 and (800 - 181) / 2, truncated
         QCOMPARE(second, QPoint(37, 52));
     }
 
@@ -220,7 +220,7 @@ private slots:
         ShowMessageWindow(QStringLiteral("first"));
         QVERIFY2(script.Done(), script.Report());
         QCOMPARE(text, QStringLiteral("Cannot make a visible window modal."));
-        QCOMPARE(caption, forms::ApplicationTitle(QCoreApplication::applicationFilePath()));
+        QCOMPARE(caption, QStringLiteral("Messagewindowtest"));
         QCOMPARE(lineDuringBox, QStringLiteral("second"));
         QVERIFY(openDuringBox);
         QCOMPARE(lineAfter, QStringLiteral("second"));
