@@ -54,6 +54,8 @@ stage "ARM64 under qemu-aarch64"
 
 core_build build-mingw -DCMAKE_TOOLCHAIN_FILE="$root/tools/toolchains/x86_64-w64-mingw32.cmake" \
     "-DCENTROVKA_CORE_OPTIONS=-Werror"
+# Debian's wine64 package has its loader outside PATH; the first run creates the prefix (some 6 s).
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 export WINEPREFIX="$root/build-mingw/wine" WINEDEBUG=-all
-wine64 build-mingw/bin/core_tests.exe --gtest_brief=1
+"$wine" build-mingw/bin/core_tests.exe --gtest_brief=1
 stage "Windows (MinGW-w64) under wine64"

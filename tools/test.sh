@@ -6,4 +6,5 @@ bash tools/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 ctest --test-dir build --output-on-failure -j2
+bash tools/cross.sh
 bash tools/harden.sh
