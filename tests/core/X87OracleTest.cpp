@@ -29,6 +29,13 @@ using calc::AlignmentResult;
 constexpr int kReportedMismatches = 5;
 // The first inputs of each family that go with the vectors to platforms without an x87.
 constexpr int kCarriedPerFamily = 5000;
+// The sanitized build (tools/harden.sh) looks for memory errors and undefined behaviour, which do not
+// wait for the millionth input; it runs a tenth of each family, the normal build all of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kShare = 10;
+#else
+constexpr int kShare = 1;
+#endif
 
 struct Outcome {
     std::optional<AlignmentResult> result;
@@ -162,11 +169,12 @@ protected:
 
 TEST_P(X87OracleTest, AgreesToTheBit) {
     const Family& family = GetParam();
+    const int count = family.count / kShare;
     Random rng(20261215);
     int mismatches = 0;
     int faults = 0;
     int midpoints = 0;
-    for (int i = 0; i < family.count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const AlignmentInput in = family.generate(rng);
         const Outcome expected = X87(in);
         if (VectorWriter* vectors = VectorWriter::Get(); vectors && i < kCarriedPerFamily) {
@@ -180,11 +188,11 @@ TEST_P(X87OracleTest, AgreesToTheBit) {
                           << Describe(expected);
         }
     }
-    EXPECT_EQ(mismatches, 0) << "of " << family.count;
-    EXPECT_GE(midpoints, family.count / 1000 * family.minimumMidpointsPerMille)
+    EXPECT_EQ(mismatches, 0) << "of " << count;
+    EXPECT_GE(midpoints, count / 1000 * family.minimumMidpointsPerMille)
         << "the family no longer reaches the double-rounding cases it is for";
-    std::printf("%d inputs, %d mismatches, %d faults, %d Z1 sums on a midpoint between doubles\n",
-                family.count, mismatches, faults, midpoints);
+    std::printf("%d inputs, %d mismatches, %d faults, %d Z1 sums on a midpoint between doubles\n", count,
+                mismatches, faults, midpoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, X87OracleTest, testing::ValuesIn(kFamilies),
