@@ -25,8 +25,9 @@ stage() {
 core_build() {
     local dir=$1
     shift
+    mkdir -p "$dir"
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCENTROVKA_CORE_ONLY=ON "${launcher[@]}" \
-        "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
+        "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
     cmake --build "$dir" -j2 --target core_tests
 }
 
