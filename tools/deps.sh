@@ -12,7 +12,7 @@ packages=(
   strace valgrind
   clang libclang-rt-14-dev
   file desktop-file-utils libglib2.0-bin
-  g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64
+  googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64
 )
 
 missing=()
