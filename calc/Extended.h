@@ -50,7 +50,7 @@ private:
     bool negative_;
 };
 
-// Defined here so that the formula's few dozen operations inline into it.
+// Defined here, so that the formula's few dozen operations inline into it.
 
 namespace extended_detail {
 
@@ -60,7 +60,7 @@ constexpr std::uint64_t kTopBit = 1ull << 63;
 constexpr std::uint64_t kSignBit = 1ull << 63;
 constexpr int kDoubleBias = 1023;
 constexpr int kDoubleFractionBits = 52;
-constexpr std::uint64_t kDoubleInfinity = 0x7FFull << extended_detail::kDoubleFractionBits;
+constexpr std::uint64_t kDoubleInfinity = 0x7FFull << kDoubleFractionBits;
 constexpr std::uint64_t kDoubleQuietNaN = 0x7FF8ull << 48;
 
 // n shifted right by 0 < count < 128; sticky collects whether a set bit fell off.
