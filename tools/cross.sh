@@ -55,8 +55,9 @@ stage "ARM64 under qemu-aarch64"
 
 core_build build-mingw -DCMAKE_TOOLCHAIN_FILE="$root/tools/toolchains/x86_64-w64-mingw32.cmake" \
     "-DCENTROVKA_CORE_OPTIONS=-Werror"
-# Debian's wine64 package has its loader outside PATH; the first run creates the prefix (some 6 s).
+# Debian's wine64 package has its loader outside PATH; the first run creates the prefix (some 6 s),
+# without offering to install Mono or Gecko, which a console program does not need.
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-export WINEPREFIX="$root/build-mingw/wine" WINEDEBUG=-all
+export WINEPREFIX="$root/build-mingw/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 "$wine" build-mingw/bin/core_tests.exe --gtest_brief=1
 stage "Windows (MinGW-w64) under wine64"
