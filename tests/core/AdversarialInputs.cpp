@@ -34,7 +34,7 @@ double AnyFinite(Random& rng) {
     }
 }
 
-// A significand with only a few bits set (or, as often, a few bits clear): sums and products of such
+// A significand with only a few bits set (or, now and then, a few clear): sums and products of such
 // numbers land exactly on the rounding boundaries at the 53rd and 64th bit, and carry through them.
 double Sparse(Random& rng, int exponent) {
     std::uint64_t fraction = 0;
