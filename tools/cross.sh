@@ -31,6 +31,12 @@ core_build() {
     cmake --build "$dir" -j2 --target core_tests
 }
 
+# One code path everywhere: no x87 long double and no assembly in the core.
+if grep -rnE 'long double|asm' calc/; then
+    echo "== cross: the core must not use long double or assembly (above)"
+    exit 1
+fi
+
 mkdir -p "$host"
 vectors="$root/$host/core-vectors.txt"
 cmake --build "$host" -j2 --target core_tests
