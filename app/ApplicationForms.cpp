@@ -1,7 +1,9 @@
 #include "app/ApplicationForms.h"
 
 #include "app/Unit0.h"
+#include "calc/Alignment.h"
 #include "calc/UnitCentr.h"
+#include "forms/Application.h"
 #include "windows/NSOUnit.h"
 #include "windows/UnitAbout.h"
 #include "windows/UnitCnt2.h"
@@ -17,9 +19,16 @@ ApplicationForms::ApplicationForms()
     FormCent2 = formCent2_.get();
     FormAbout = formAbout_.get();
     NSOForm = nsoForm_.get();
+
+    calc::SetDecimalSeparator(forms::TApplication::DecimalSeparator());
+    if (auto* application = qobject_cast<forms::TApplication*>(QCoreApplication::instance())) {
+        separatorChanges_ = QObject::connect(application, &forms::TApplication::DecimalSeparatorChanged,
+                                             &calc::SetDecimalSeparator);
+    }
 }
 
 ApplicationForms::~ApplicationForms() {
+    QObject::disconnect(separatorChanges_);
     NSOForm = nullptr;
     FormAbout = nullptr;
     FormCent2 = nullptr;

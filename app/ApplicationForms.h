@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaObject>
+
 #include <memory>
 
 class TForm0;
@@ -9,7 +11,8 @@ class TFormAbout;
 class TNSOForm;
 
 // Creates the program's five windows once, in their fixed order, and publishes each under its instance
-// name; they live as long as this object.
+// name; they live as long as this object. Meanwhile the calculator reads and writes numbers with the
+// decimal symbol the application reads: the one at start-up, then each new one.
 class ApplicationForms {
 public:
     ApplicationForms();
@@ -24,4 +27,5 @@ private:
     std::unique_ptr<TFormCent2> formCent2_;
     std::unique_ptr<TFormAbout> formAbout_;
     std::unique_ptr<TNSOForm> nsoForm_;
+    QMetaObject::Connection separatorChanges_;
 };

@@ -1,11 +1,8 @@
 // The core's number reading, writing and arithmetic against what the C library does for the same job.
-#include "bench/ControlWordScope.h"
 #include "bench/Harness.h"
 #include "calc/Alignment.h"
-#include "calc/FloatingPointScope.h"
 
 #include <array>
-#include <cfenv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -120,8 +117,8 @@ void Formula(benchmark::State& state) {
     CountCalls(state, kInputs.size());
 }
 
-// The same steps in extended precision, still without the switch of environments: what the core's
-// arithmetic costs apart from its floating-point scope.
+// The same steps in the x87 unit's extended precision, with no fault checks: the hardware doing what
+// the core does on integers (x86 only, where long double has a 64-bit significand).
 calc::AlignmentResult ExtendedCorrections(const calc::AlignmentInput& in) {
     const long double s = in.variant == 1 ? 1.0L : -1.0L;
     const long double r = in.R;
@@ -147,24 +144,6 @@ void FormulaX87(benchmark::State& state) {
     CountCalls(state, kInputs.size());
 }
 
-// An inexact extended division inside a scope, so that the scope has flags to put back. The caller starts
-// with no flags raised, as in the program (earlier benchmarks leave x87 flags behind).
-template <typename Scope> void ScopeAroundDivision(benchmark::State& state) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    long double numerator = 1.0L;
-    long double denominator = 3.0L;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kInputs.size(); ++i) {
-            const Scope scope;
-            benchmark::DoNotOptimize(numerator);
-            benchmark::DoNotOptimize(denominator);
-            long double quotient = numerator / denominator;
-            benchmark::DoNotOptimize(quotient);
-        }
-    }
-    CountCalls(state, kInputs.size());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -175,20 +154,14 @@ int main(int argc, char** argv) {
     harness.Add("snprintf", Snprintf);
     harness.Add("ComputeAlignment", ComputeAlignment);
     harness.Add("formula", Formula);
-    // Where ComputeAlignment's time goes: its arithmetic, its floating-point scope, and a cheaper scope.
+    // The same extended steps done by the x87 unit: what the core's arithmetic on integers costs.
     harness.Add("formula_x87", FormulaX87);
-    harness.Add("scope_fenv", ScopeAroundDivision<calc::FloatingPointScope>);
-    harness.Add("scope_control_word", ScopeAroundDivision<bench::ControlWordScope<true>>);
-    harness.Add("scope_control_word_only", ScopeAroundDivision<bench::ControlWordScope<false>>);
     return harness.Run(
         {
             {"ParseNumber", "strtod", 1.5},
             {"FormatCorrection", "snprintf", 1.5},
             {"ComputeAlignment", "formula", 1.5},
             {"ComputeAlignment", "formula_x87", 0},
-            {"scope_fenv", "formula_x87", 0},
-            {"scope_control_word", "formula_x87", 0},
-            {"scope_control_word_only", "formula_x87", 0},
         },
         {});
 }

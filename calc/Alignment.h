@@ -21,9 +21,10 @@ class FloatingPointFault : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Every step in x87 extended precision, each result rounded once to double. R = 0 faults (division
-// by zero, or invalid when L1 is ±0 as well), and so does a result beyond the double range
-// (overflow). The caller's floating-point environment is left exactly as it was.
+// Every step in extended precision (a 64-bit significand, as on the x87), each result rounded once
+// to double. R = 0 faults (division by zero, or invalid when L1 is ±0 as well), and so does a result
+// beyond the double range (overflow). Computed on integers, so the caller's floating-point
+// environment is never touched.
 AlignmentResult ComputeAlignment(const AlignmentInput& input);
 
 // Reads one field's text (UTF-8) with the current decimal separator; nullopt when it does not read.

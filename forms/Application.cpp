@@ -1,11 +1,11 @@
 #include "forms/Application.h"
 
-#include "forms/DecimalSeparator.h"
 #include "forms/ErrorBox.h"
 #include "forms/Form.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QStyleFactory>
 
 #include <exception>
@@ -23,7 +23,6 @@ TApplication::TApplication(int& argc, char** argv)
     }
     setPalette(palette);
     setQuitOnLastWindowClosed(false);
-    UpdateDecimalSeparator();
 }
 
 int TApplication::Run(TForm* mainForm) {
@@ -63,12 +62,21 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
         break;
     }
     case QEvent::LocaleChange:
-        UpdateDecimalSeparator();
+        emit DecimalSeparatorChanged(DecimalSeparator());
         break;
     default:
         break;
     }
     return QApplication::notify(receiver, event);
+}
+
+char32_t TApplication::SeparatorOf(const QLocale& locale) {
+    const QList<uint> symbol = locale.decimalPoint().toUcs4();
+    return symbol.size() == 1 ? static_cast<char32_t>(symbol.front()) : U'.';
+}
+
+char32_t TApplication::DecimalSeparator() {
+    return SeparatorOf(QLocale());
 }
 
 } // namespace forms

@@ -7,7 +7,7 @@ namespace forms {
 class TForm;
 
 // The application object: routes key and focus events to the windows' previews, turns any failure that
-// escapes an event handler into the error box, and follows the user's decimal symbol.
+// escapes an event handler into the error box, and reads the user's decimal symbol.
 class TApplication : public QApplication {
     Q_OBJECT
 public:
@@ -17,6 +17,15 @@ public:
     int Run(TForm* mainForm);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The decimal symbol of `locale` when it is one character, otherwise ".".
+    static char32_t SeparatorOf(const QLocale& locale);
+    // The user's decimal symbol: that of the default locale (the user's, unless the program set another).
+    static char32_t DecimalSeparator();
+
+signals:
+    // The regional settings changed; the decimal symbol is read again.
+    void DecimalSeparatorChanged(char32_t separator);
 
 private:
     bool Dispatch(QObject* receiver, QEvent* event);

@@ -1,9 +1,9 @@
 // ParseNumber on arbitrary bytes with an arbitrary separator: it must not crash, must accept nothing
 // outside the field syntax, and a value it accepts is finite and is the decimal number's double.
 #include "FuzzSeparator.h"
-#include "NumberSyntax.h"
 
 #include "calc/Alignment.h"
+#include "tests/support/NumberSyntax.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::optional<double> read = calc::ParseNumber(text);
-    const std::optional<fuzz::NumberParts> parts = fuzz::MatchNumberSyntax(text, separator.utf8);
+    const std::optional<reference::NumberParts> parts = reference::MatchNumberSyntax(text, separator.utf8);
 
     if (read && !std::isfinite(*read)) {
         Fail("accepted a value that is not finite", separator, text, read);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const std::string canonical = fuzz::CanonicalText(*parts);
+    const std::string canonical = reference::CanonicalText(*parts);
     errno = 0;
     const double exact = std::strtod(canonical.c_str(), nullptr);
     const bool beyondRange = std::isinf(exact);

@@ -75,7 +75,7 @@ per_iteration() { # program, benchmark, calls per iteration, N
 echo
 echo "== Instructions (callgrind)"
 for entry in ParseNumber:16 strtod:16 FormatCorrection:16 snprintf:16 ComputeAlignment:4 formula:4 \
-  formula_x87:4 scope_fenv:4 scope_control_word:4 scope_control_word_only:4; do
+  formula_x87:4; do
   per_iteration "$bench/CoreBenchmark" "${entry%%:*}" "${entry##*:}" 2000
 done
 for name in Execute KeyF9 KeyF9Painted; do

@@ -3,6 +3,7 @@
 #
 #   bash tools/deps.sh run       build and start the program (the default)
 #   bash tools/deps.sh test      the above, plus every test suite and the hardening stage
+#   bash tools/deps.sh cross     the test set, plus the cross tool chains and emulators (tools/cross.sh)
 #   bash tools/deps.sh bench     the above run set, plus the benchmarks and their probes
 #   bash tools/deps.sh package   the above run set, plus what CPack needs for the .deb
 set -euo pipefail
@@ -24,6 +25,9 @@ test=(
   desktop-file-utils libglib2.0-bin appstream
   clang libclang-rt-14-dev
 )
+# The core on other platforms: GoogleTest's sources to build it for them, the ARM64 compiler and qemu,
+# MinGW-w64 and wine.
+cross=(googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64)
 # Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions.
 bench=(libbenchmark-dev strace valgrind)
 # CPack's Debian generator finds the libraries' packages with `file` and dpkg-shlibdeps.
@@ -33,9 +37,10 @@ wanted=("${run[@]}")
 case "${1:-run}" in
   run) ;;
   test) wanted+=("${test[@]}") ;;
+  cross) wanted+=("${test[@]}" "${cross[@]}") ;;
   bench) wanted+=("${bench[@]}") ;;
   package) wanted+=("${package[@]}") ;;
-  *) echo "usage: $0 [run|test|bench|package]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|test|cross|bench|package]" >&2; exit 2 ;;
 esac
 
 # A package whose triggers are still pending is installed and usable.

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GLIBC__)
 #include <fpu_control.h>
 #endif
 
@@ -219,8 +219,10 @@ TEST_P(FloatingPointEnvironmentTest, LeavesNoFlagBehind) {
 }
 
 TEST_P(FloatingPointEnvironmentTest, KeepsTheCallersFlags) {
-    const int raised = FE_DIVBYZERO | FE_UNDERFLOW;
-    std::feraiseexcept(raised);
+    std::feraiseexcept(FE_DIVBYZERO | FE_UNDERFLOW);
+    // Raising underflow may raise inexact as well (it does on ARM64), so compare with what is raised.
+    const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+    ASSERT_EQ(raised & (FE_DIVBYZERO | FE_UNDERFLOW), FE_DIVBYZERO | FE_UNDERFLOW);
     Compute(GetParam().input);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), raised);
 }
@@ -246,7 +248,9 @@ TEST_P(FloatingPointEnvironmentTest, RoundsToNearestWhateverTheCallersRounding) 
 TEST_P(FloatingPointEnvironmentTest, NeitherFiresNorDropsTheCallersTraps) {
     const int traps = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
     const Outcome expected = Compute(GetParam().input);
-    feenableexcept(traps);
+    if (feenableexcept(traps) == -1) {
+        GTEST_SKIP() << "this processor cannot trap floating-point faults";
+    }
     const Outcome trapped = Compute(GetParam().input);
     const int enabled = fegetexcept();
     fedisableexcept(FE_ALL_EXCEPT);
@@ -255,7 +259,7 @@ TEST_P(FloatingPointEnvironmentTest, NeitherFiresNorDropsTheCallersTraps) {
 }
 #endif
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GLIBC__)
 // With the x87 unit set to double precision by someone else, the intermediates still keep 64 bits.
 TEST_P(FloatingPointEnvironmentTest, KeepsExtendedPrecisionWhateverTheCallersPrecision) {
     const Outcome extended = Compute(GetParam().input);

@@ -1,11 +1,13 @@
 // The three core functions against the exact reference, on many random and adversarial inputs.
-// A fixed seed per family keeps every run identical, so a failure can be replayed.
+// A fixed seed per family keeps every run identical, so a failure can be replayed. The reference's
+// answers can be written out for platforms without it (VectorWriter.h).
 #include "calc/Alignment.h"
 
 #include "ReferenceAlignment.h"
 #include "ReferenceReader.h"
 #include "ReferenceWriter.h"
 #include "SeparatorScope.h"
+#include "VectorWriter.h"
 
 #include <algorithm>
 #include <bit>
@@ -163,6 +165,9 @@ TEST_P(FormatAgainstReferenceTest, MatchesCharacterForCharacter) {
         const double v = family.generate(rng);
         const std::string actual = calc::FormatCorrection(v);
         const std::string expected = reference::WriteCorrection(v, separator.utf8);
+        if (VectorWriter* vectors = VectorWriter::Get()) {
+            vectors->Format(separator.code, v, expected);
+        }
         if (actual != expected && ++mismatches <= kReportedMismatches) {
             ADD_FAILURE() << Hex(v) << ": wrote \"" << actual << "\", expected \"" << expected << "\"";
         }
@@ -339,6 +344,9 @@ TEST_P(ParseAgainstReferenceTest, AgreesOnDecisionAndValue) {
         const std::string text = family.generate(rng, separator.utf8);
         const std::optional<double> actual = calc::ParseNumber(text);
         const std::optional<double> expected = readers[i % 3].Read(text);
+        if (VectorWriter* vectors = VectorWriter::Get()) {
+            vectors->Parse(separator.code, text, expected);
+        }
         accepted += expected.has_value();
         const bool same =
             actual.has_value() == expected.has_value() && (!actual || SameBits(*actual, *expected));
@@ -482,6 +490,9 @@ TEST_P(ComputeAgainstReferenceTest, AgreesToTheBit) {
             fault = f.what();
         }
         const reference::AlignmentOutcome expected = reference::ComputeAlignment(in);
+        if (VectorWriter* vectors = VectorWriter::Get()) {
+            vectors->Compute(in, expected.result, expected.fault);
+        }
         faults += !expected.result;
         const bool same = actual ? expected.result && SameBits(actual->Z1, expected.result->Z1) &&
                                        SameBits(actual->Z2, expected.result->Z2) &&

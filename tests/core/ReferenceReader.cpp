@@ -1,5 +1,7 @@
 #include "ReferenceReader.h"
 
+#include "tests/support/NumberSyntax.h"
+
 #include <cfloat>
 #include <gmpxx.h>
 #include <mpfr.h>
@@ -7,17 +9,6 @@
 namespace reference {
 
 namespace {
-
-std::string Escaped(std::string_view bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        if (std::string_view("^$\\.*+?()[]{}|/").find(c) != std::string_view::npos) {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
 
 mpz_class PowerOfTen(unsigned long exponent) {
     mpz_class p;
@@ -46,31 +37,24 @@ double RoundToDouble(const mpq_class& exact) {
 } // namespace
 
 ReferenceReader::ReferenceReader(std::string_view separatorUtf8)
-    : pattern_(" *([+-]?)([0-9]*)(?:" + Escaped(separatorUtf8) + "([0-9]*))?(?:[eE]([+-]?)([0-9]*))? *") {}
+    : separator_(separatorUtf8) {}
 
 std::optional<double> ReferenceReader::Read(std::string_view text) const {
-    std::match_results<std::string_view::const_iterator> m;
-    if (!std::regex_match(text.begin(), text.end(), m, pattern_)) {
+    const std::optional<NumberParts> parts = MatchNumberSyntax(text, separator_);
+    if (!parts) {
         return std::nullopt;
     }
-    const std::string integer = m[2].str();
-    const std::string fraction = m[3].str();
-    if (integer.empty() && !m[3].matched) {
-        return std::nullopt;
-    }
-    // Exponent digits are read while the value so far is below 500: at most three significant
-    // digits, or four whose first three are below 500.
-    std::string exponentDigits = m[5].str();
+    const std::string integer(parts->integer);
+    const std::string fraction(parts->fraction);
+    // The syntax has taken the exponent's digits only while it stood below 500: after its leading
+    // zeros there are at most four.
+    std::string exponentDigits(parts->exponent);
     exponentDigits.erase(0, exponentDigits.find_first_not_of('0'));
-    if (exponentDigits.size() > 4 ||
-        (exponentDigits.size() == 4 && std::stoi(exponentDigits.substr(0, 3)) >= 500)) {
-        return std::nullopt;
-    }
     long exponent = exponentDigits.empty() ? 0 : std::stol(exponentDigits);
-    if (m[4].str() == "-") {
+    if (parts->exponentNegative) {
         exponent = -exponent;
     }
-    const bool negative = m[1].str() == "-";
+    const bool negative = parts->negative;
 
     const std::string digits = integer + fraction;
     const mpz_class mantissa(digits.empty() ? std::string("0") : digits, 10);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 
 namespace reference {
 
-// Reads a number text the slow, obvious way: a regular expression for the syntax and exact
-// rational arithmetic for the value, correctly rounded to double.
+// Reads a number text the slow, obvious way: the reference reading of the syntax (shared with the
+// fuzzers) and exact rational arithmetic for the value, correctly rounded to double.
 class ReferenceReader {
 public:
     explicit ReferenceReader(std::string_view separatorUtf8);
@@ -16,7 +15,7 @@ public:
     std::optional<double> Read(std::string_view text) const;
 
 private:
-    std::regex pattern_;
+    std::string separator_;
 };
 
 } // namespace reference

@@ -2,7 +2,6 @@
 // second modal showing, the error box, keyboard preview and the consumption of key releases.
 #include "GuiTest.h"
 
-#include "forms/DecimalSeparator.h"
 #include "forms/ErrorBox.h"
 #include "forms/Form.h"
 #include "forms/Placement.h"
@@ -178,7 +177,7 @@ private slots:
     void separatorFromLocale() {
         QFETCH(QLocale, locale);
         QFETCH(uint, separator);
-        QCOMPARE(uint(forms::SeparatorFromLocale(locale)), separator);
+        QCOMPARE(uint(forms::TApplication::SeparatorOf(locale)), separator);
     }
 
     void firstShowingIsCentredThenStaysWhereLeft() {

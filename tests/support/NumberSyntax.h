@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace fuzz {
+namespace reference {
 
 // One way a text reads as a number: where its parts lie in the text.
 struct NumberParts {
@@ -16,7 +16,8 @@ struct NumberParts {
     std::string_view exponent; // its digits, leading zeros kept
 };
 
-// A second reading of the field syntax, written from the rules rather than from the core: blanks, an
+// The reference reading of the field syntax, written from the rules rather than from the core, and
+// shared by the core's tests (ReferenceReader) and the fuzzers: blanks, an
 // optional sign, integer digits, optionally the separator and fraction digits, optionally an exponent
 // letter with an optional sign and digits, blanks, the end; a digit or the separator in the mantissa;
 // exponent digits read only while the exponent so far is below 500. It tries every way of splitting
@@ -27,4 +28,4 @@ std::optional<NumberParts> MatchNumberSyntax(std::string_view text, std::string_
 // The reading as a text that strtod takes in the C locale: "-ddd.ddde-dd".
 std::string CanonicalText(const NumberParts& parts);
 
-} // namespace fuzz
+} // namespace reference

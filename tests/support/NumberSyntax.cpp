@@ -1,9 +1,9 @@
-#include "NumberSyntax.h"
+#include "tests/support/NumberSyntax.h"
 
 #include <cstddef>
 #include <vector>
 
-namespace fuzz {
+namespace reference {
 
 namespace {
 
@@ -199,4 +199,4 @@ std::string CanonicalText(const NumberParts& parts) {
     return text;
 }
 
-} // namespace fuzz
+} // namespace reference
