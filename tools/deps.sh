@@ -13,7 +13,6 @@ set -euo pipefail
 run=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libqpdf-dev
-  qt6-image-formats-plugins
   fonts-dejavu-core fonts-liberation2
 )
 # The tests: GoogleTest and the exact reference (GMP, MPFR); poppler reads the built manual; the
