@@ -1,6 +1,7 @@
 #include "forms/Form.h"
 
 #include "forms/Controls.h"
+#include "forms/DecimalSeparator.h"
 #include "forms/ErrorBox.h"
 #include "forms/Panel.h"
 #include "forms/Placement.h"
@@ -10,9 +11,11 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <stdexcept>
@@ -36,11 +39,13 @@ QSize TForm::OuterSize() const {
 }
 
 void TForm::SetOuterWidth(int width) {
-    resize(std::max(0, width - kFrameExtent.width()), height());
+    const int outer = RoundHalfEven(width / devicePixelRatioF());
+    resize(std::max(0, outer - kFrameExtent.width()), height());
 }
 
 void TForm::SetOuterHeight(int height) {
-    resize(width(), std::max(0, height - kFrameExtent.height()));
+    const int outer = RoundHalfEven(height / devicePixelRatioF());
+    resize(width(), std::max(0, outer - kFrameExtent.height()));
 }
 
 void TForm::ShowModal() {
@@ -48,7 +53,7 @@ void TForm::ShowModal() {
         throw std::runtime_error("Cannot make a visible window modal");
 
     WindowDisabler disabler(this);
-    PrepareShowing();
+    BelongTo(disabler.Previous());
     show();
     activateWindow();
 
@@ -63,9 +68,19 @@ void TForm::ShowModal() {
 }
 
 void TForm::Show() {
-    PrepareShowing();
     show();
     activateWindow();
+}
+
+void TForm::BelongTo(QWidget* owner) {
+    // As a dialog of the window it was opened from, the window manager keeps it above that window and
+    // leaves it out of the taskbar and of Alt+Tab; on X11 only dialogs carry that relation.
+    if (windowType() != Qt::Dialog)
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    if (!windowHandle())
+        create();
+    QWindow* ownerWindow = owner ? owner->windowHandle() : nullptr;
+    windowHandle()->setTransientParent(ownerWindow != windowHandle() ? ownerWindow : nullptr);
 }
 
 void TForm::PrepareShowing() {
@@ -83,9 +98,9 @@ bool TForm::HandleKeyPress(QWidget* target, QKeyEvent* event) {
     if (!isEnabled())
         return true;
     const int key = event->key();
-    const bool control = event->modifiers() & Qt::ControlModifier;
 
-    if ((key == Qt::Key_Tab && !control) || key == Qt::Key_Backtab) {
+    // Ctrl+Tab walks like Tab, as Ctrl+Shift+Tab walks like Shift+Tab.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         if (QWidget* next = NextTabStop(target, key == Qt::Key_Tab))
             next->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
@@ -106,10 +121,24 @@ bool TForm::HandleKeyPress(QWidget* target, QKeyEvent* event) {
     }
 
     FormKeyDown(key);
+    if (TypeDecimalSymbol(target, event))
+        return true;
 
     // A button that saw the press without its release would stay drawn pressed; the space bar presses
     // nothing here anyway, since releases never reach the controls.
     return key == Qt::Key_Space && qobject_cast<QAbstractButton*>(target);
+}
+
+bool TForm::TypeDecimalSymbol(QWidget* target, const QKeyEvent* event) {
+    if (!(event->modifiers() & Qt::KeypadModifier) ||
+        (event->key() != Qt::Key_Period && event->key() != Qt::Key_Comma))
+        return false;
+    const auto field = std::find(numberFields_.begin(), numberFields_.end(), target);
+    if (field == numberFields_.end() || !*field)
+        return false;
+    const char32_t separator = SeparatorFromLocale(QLocale());
+    (*field)->insert(QString::fromUcs4(&separator, 1));
+    return true;
 }
 
 void TForm::HandleKeyRelease(QKeyEvent* event) {
@@ -136,6 +165,10 @@ void TForm::ControlEnter(QWidget*) {}
 
 void TForm::SetTabOrder(std::vector<QWidget*> order) {
     tabOrder_.assign(order.begin(), order.end());
+}
+
+void TForm::SetNumberFields(std::vector<QLineEdit*> fields) {
+    numberFields_.assign(fields.begin(), fields.end());
 }
 
 void TForm::OnClick(QAbstractButton* button, std::function<void()> handler) {
@@ -212,8 +245,18 @@ QWidget* TForm::NextInContainer(QWidget* from, bool forward) const {
 }
 
 bool TForm::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        lastActivated_ = std::chrono::steady_clock::now();
+    if (event->type() == QEvent::WindowActivate) {
+        if (isEnabled()) {
+            lastActivated_ = std::chrono::steady_clock::now();
+        } else if (QWidget* top = WindowDisabler::ModalTop(); top && top != this) {
+            // The window manager activated a window behind a modal one (a click on it, the taskbar,
+            // Alt+Tab): the modal window comes forward instead, so the program never looks frozen.
+            if (top->isMinimized())
+                top->showNormal();
+            top->raise();
+            top->activateWindow();
+        }
+    }
     return QWidget::event(event);
 }
 
@@ -238,6 +281,14 @@ void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (modalLoop_ && !event->spontaneous())
         modalLoop_->quit();
+}
+
+void TForm::setVisible(bool visible) {
+    // Every showing passes here, whichever call made it, while the window is still hidden: it is placed
+    // before it appears.
+    if (visible && !isVisible())
+        PrepareShowing();
+    QWidget::setVisible(visible);
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

@@ -10,12 +10,14 @@
 class QAbstractButton;
 class QEventLoop;
 class QKeyEvent;
+class QLineEdit;
 
 namespace forms {
 
 // The base of every window of the program. It gives the windows what the program expects of its
 // toolkit: modal showing that disables the other windows, placement at the first showing, keyboard
 // preview before the focused control, the program's own Tab order, and closing that only hides.
+// However a window is shown (ShowModal, Show or Qt's show), its showing is prepared the same way.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -25,11 +27,14 @@ public:
 
     // Shows the window on top of the others and returns when it has been closed.
     void ShowModal();
-    // Shows the window without waiting (the main window).
+    // Shows and activates the window without waiting (the main window).
     void Show();
     void Close() { close(); }
+    void setVisible(bool visible) override;
 
     QSize OuterSize() const;
+    // Outer sizes in device pixels, as a request states them: on a scaled display they are divided by
+    // the display's scale, so that the window takes exactly that many pixels while its controls scale.
     void SetOuterWidth(int width);
     void SetOuterHeight(int height);
 
@@ -57,6 +62,9 @@ protected:
 
     // The Tab cycle, first to last. A radio group stands for its selected item.
     void SetTabOrder(std::vector<QWidget*> order);
+    // Fields that take numbers: there the keypad's decimal key types the user's decimal symbol, whatever
+    // the keyboard layout makes of it.
+    void SetNumberFields(std::vector<QLineEdit*> fields);
     // Runs `handler` on every click of `button`; a failure it raises goes to the error box.
     void OnClick(QAbstractButton* button, std::function<void()> handler);
     // Places the docked panels and pictures; the windows call it once their controls exist.
@@ -69,12 +77,15 @@ protected:
 
 private:
     void PrepareShowing();
+    void BelongTo(QWidget* owner);
+    bool TypeDecimalSymbol(QWidget* target, const QKeyEvent* event);
     QWidget* ResolveTabStop(QWidget* entry) const;
     bool IsUsable(const QWidget* control) const;
     QWidget* NextTabStop(const QWidget* from, bool forward) const;
     QWidget* NextInContainer(QWidget* from, bool forward) const;
 
     std::vector<QPointer<QWidget>> tabOrder_;
+    std::vector<QPointer<QLineEdit>> numberFields_;
     QEventLoop* modalLoop_ = nullptr;
     bool shownBefore_ = false;
     std::chrono::steady_clock::time_point lastActivated_{};

@@ -30,6 +30,19 @@ WindowDisabler::WindowDisabler(const QWidget* except) {
     }
 }
 
+QWidget* WindowDisabler::ModalTop() {
+    QWidget* top = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->isEnabled() || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip)
+            continue;
+        if (top)
+            return nullptr;
+        top = window;
+    }
+    return top;
+}
+
 WindowDisabler::~WindowDisabler() {
     Restore();
 }
