@@ -64,7 +64,8 @@ bool TApplication::DispatchToWindow(QWindow* window, QEvent* event) {
         break;
     case QEvent::Close:
         // A window behind a modal one takes no orders from the window system. Refused here, before Qt
-        // would take a window whose own close is still running for closed already and unmap it.
+        // would take a window whose own close is still running (the start screen's) for closed already
+        // and unmap it.
         if (auto* form = qobject_cast<TForm*>(TopLevelOf(window)); form && !form->isEnabled()) {
             event->ignore();
             return true;

@@ -6,6 +6,7 @@
 #include "forms/Panel.h"
 #include "forms/Placement.h"
 #include "forms/WindowDisabler.h"
+#include "forms/X11Keyboard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,7 +54,11 @@ void TForm::ShowModal() {
         throw std::runtime_error("Cannot make a visible window modal");
 
     WindowDisabler disabler(this);
-    BelongTo(disabler.Previous());
+    // As a dialog of the window it was opened from, the window manager keeps it above that window and
+    // leaves it out of the taskbar and of Alt+Tab; on X11 only dialogs carry that relation.
+    if (windowType() != Qt::Dialog)
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    owner_ = disabler.Previous();
     show();
     activateWindow();
 
@@ -64,6 +69,7 @@ void TForm::ShowModal() {
     modalLoop_ = nullptr;
 
     hide();
+    owner_ = nullptr;
     disabler.Restore();
 }
 
@@ -72,15 +78,14 @@ void TForm::Show() {
     activateWindow();
 }
 
-void TForm::BelongTo(QWidget* owner) {
-    // As a dialog of the window it was opened from, the window manager keeps it above that window and
-    // leaves it out of the taskbar and of Alt+Tab; on X11 only dialogs carry that relation.
-    if (windowType() != Qt::Dialog)
-        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    if (!windowHandle())
-        create();
-    QWindow* ownerWindow = owner ? owner->windowHandle() : nullptr;
-    windowHandle()->setTransientParent(ownerWindow != windowHandle() ? ownerWindow : nullptr);
+void TForm::TakeOwner() {
+    // The native window is made only now, after the placement: made earlier, it would be placed without
+    // its frame.
+    if (!owner_ && !windowHandle())
+        return;
+    create();
+    QWindow* owner = owner_ ? owner_->windowHandle() : nullptr;
+    windowHandle()->setTransientParent(owner != windowHandle() ? owner : nullptr);
 }
 
 void TForm::PrepareShowing() {
@@ -274,6 +279,10 @@ void TForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // The keyboard goes back to the window below before Qt unmaps and destroys this one: in between, the
+    // window system would send keys typed ahead to no window of the program at all.
+    if (modalLoop_ && owner_)
+        TakeKeyboardNow(owner_);
     emit Closed();
 }
 
@@ -286,8 +295,10 @@ void TForm::hideEvent(QHideEvent* event) {
 void TForm::setVisible(bool visible) {
     // Every showing passes here, whichever call made it, while the window is still hidden: it is placed
     // before it appears.
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
         PrepareShowing();
+        TakeOwner();
+    }
     QWidget::setVisible(visible);
 }
 

@@ -77,7 +77,7 @@ protected:
 
 private:
     void PrepareShowing();
-    void BelongTo(QWidget* owner);
+    void TakeOwner();
     bool TypeDecimalSymbol(QWidget* target, const QKeyEvent* event);
     QWidget* ResolveTabStop(QWidget* entry) const;
     bool IsUsable(const QWidget* control) const;
@@ -87,6 +87,7 @@ private:
     std::vector<QPointer<QWidget>> tabOrder_;
     std::vector<QPointer<QLineEdit>> numberFields_;
     QEventLoop* modalLoop_ = nullptr;
+    QPointer<QWidget> owner_;
     bool shownBefore_ = false;
     std::chrono::steady_clock::time_point lastActivated_{};
 };

@@ -22,7 +22,8 @@ TypeAhead::TypeAhead(QObject* parent)
 }
 
 bool TypeAhead::Take(QWidget* widget, const QKeyEvent* event) {
-    if (event == delivering_ || (pending_.empty() && widget->isEnabled()))
+    // A window just hidden may still have the keyboard for a moment: what reaches it is typed ahead too.
+    if (event == delivering_ || (pending_.empty() && widget->isEnabled() && widget->isVisible()))
         return false;
     Pending key{widget, std::unique_ptr<QKeyEvent>(event->clone()), {}};
     key.waiting.start();

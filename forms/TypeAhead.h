@@ -24,7 +24,7 @@ public:
     explicit TypeAhead(QObject* parent);
 
     // Takes a key aimed at the window of the top-level `widget` when it must not go there now: that window
-    // is disabled, or earlier keys are still waiting. False lets it through as it is.
+    // is disabled or hidden, or earlier keys are still waiting. False lets it through as it is.
     bool Take(QWidget* widget, const QKeyEvent* event);
 
 private:

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmp-dev libmpfr-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth poppler-utils
+  openbox xdotool wmctrl x11-utils imagemagick locales qt6-translations-l10n libxcb1-dev
   strace valgrind
   clang libclang-rt-14-dev
   file desktop-file-utils libglib2.0-bin

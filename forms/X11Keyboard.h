@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace forms {
+
+// Gives the window system's keyboard focus to `window` at once, where the window system is X11. Asking
+// the window manager to activate a window takes a round trip; when the window that had the focus is
+// unmapped before it ends, the keys typed in between go to no window. Elsewhere this does nothing.
+void TakeKeyboardNow(const QWidget* window);
+
+} // namespace forms
