@@ -341,6 +341,69 @@ private slots:
         QCOMPARE(FormCentr->Edit2->text(), QString());
     }
 
+    // The emptying on entry leaves nothing to undo: Ctrl+Z cannot bring the old text back.
+    void emptyingOnEntryIsNotUndoable() {
+        FormCentr->Edit1->setFocus(Qt::OtherFocusReason);
+        TypeText(FormCentr, QStringLiteral("250"));
+        PressKey(FormCentr, Qt::Key_Tab);
+        QTest::mouseClick(FormCentr->Edit1, Qt::LeftButton);
+        QCOMPARE(FormCentr->Edit1->text(), QString());
+        PressKey(FormCentr, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(FormCentr->Edit1->text(), QString());
+        QVERIFY(!FormCentr->Edit1->isUndoAvailable());
+    }
+
+    // The keypad's decimal key types the decimal symbol in the inputs, whatever the key's own text;
+    // the main keyboard's keys and the result fields are left alone.
+    void keypadDecimalKeyTypesTheSeparator_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("typed");
+        const QLocale comma(QLocale::Russian, QLocale::Russia);
+        QTest::newRow("comma locale, keypad point") << comma << int(Qt::Key_Period) << "." << true << "1,5";
+        QTest::newRow("comma locale, keypad comma") << comma << int(Qt::Key_Comma) << "," << true << "1,5";
+        QTest::newRow("comma locale, main point") << comma << int(Qt::Key_Period) << "." << false << "1.5";
+        QTest::newRow("point locale, keypad comma")
+            << QLocale::c() << int(Qt::Key_Comma) << "," << true << "1.5";
+    }
+    void keypadDecimalKeyTypesTheSeparator() {
+        QFETCH(QLocale, locale);
+        QFETCH(int, key);
+        QFETCH(QString, keyText);
+        QFETCH(bool, keypad);
+        QFETCH(QString, typed);
+        UseLocale(locale);
+        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        for (QLineEdit* field : {FormCentr->Edit4, FormCentr->Edit13}) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            field->setText(QString());
+            TypeText(FormCentr, QStringLiteral("1"));
+            QTest::keyClick(field, static_cast<Qt::Key>(key), modifiers);
+            Q_UNUSED(keyText);
+            TypeText(FormCentr, QStringLiteral("5"));
+        }
+        UseLocale(QLocale::c());
+        QCOMPARE(FormCentr->Edit4->text(), typed);
+        QCOMPARE(FormCentr->Edit13->text(), QStringLiteral("1") + keyText + QStringLiteral("5"));
+    }
+
+    // A screen reader tells the five "?" apart: the set-up of the selected variant, positions 1 to 4.
+    void hintButtonsAreNamedByWhatTheyShow() {
+        FormCentr->SetRadioGroup1ItemIndex(0);
+        QCOMPARE(FormCentr->Button3->accessibleName(),
+                 QStringLiteral("Подсказка: схема установки, вариант 1"));
+        FormCentr->SetRadioGroup1ItemIndex(1);
+        QCOMPARE(FormCentr->Button3->accessibleName(),
+                 QStringLiteral("Подсказка: схема установки, вариант 2"));
+        const QStringList positions{
+            FormCentr->Button4->accessibleName(), FormCentr->Button5->accessibleName(),
+            FormCentr->Button6->accessibleName(), FormCentr->Button7->accessibleName()};
+        QCOMPARE(positions, (QStringList{"Подсказка: положение 1", "Подсказка: положение 2",
+                                         "Подсказка: положение 3", "Подсказка: положение 4"}));
+    }
+
     void changingTheVariantResetsTheResults() {
         SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
         RunAndCollectMessages(0);

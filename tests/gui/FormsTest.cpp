@@ -339,6 +339,32 @@ private slots:
         QVERIFY(form.keysDown.empty()); // focus keys never reach the preview
     }
 
+    // Ctrl+Tab walks like Tab, Ctrl+Shift+Tab like Shift+Tab.
+    void controlTabWalksLikeTab() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        for (QWidget* expected : std::vector<QWidget*>{form.field, form.second, form.first}) {
+            PressKey(&form, Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        PressKey(&form, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form.second);
+        for (int key : form.keysDown) // only the modifiers themselves reach the preview
+            QVERIFY(key != Qt::Key_Tab && key != Qt::Key_Backtab);
+    }
+
+    // Qt's own show() prepares the first showing exactly as Show() does: the placement, the focus on
+    // the first tab stop.
+    void qtShowPreparesTheShowingToo() {
+        ProbeForm form("form");
+        form.show();
+        QVERIFY(WaitActive(&form));
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QCOMPARE(form.pos(), forms::FirstShowPosition(screen, form.OuterSize()));
+        QCOMPARE(QApplication::focusWidget(), form.first);
+    }
+
     void arrowsMoveBetweenButtonsButNotOutOfAField() {
         ProbeForm form("form");
         form.Show();
