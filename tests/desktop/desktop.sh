@@ -67,7 +67,7 @@ wait_for() {
 # "nothing happens" needs a moment in which it could have happened.
 settle() { sleep "${1:-0.5}"; }
 
-wm_ready() { wmctrl -m 2>/dev/null | grep -q '^Name: ' && xprop -root _NET_ACTIVE_WINDOW | grep -q 'window id'; }
+wm_ready() { wmctrl -m 2>/dev/null | grep -q '^Name: ' && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q 'window id'; }
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
 is_active() { [ "$(active_name)" = "$1" ] && is_mapped "$1"; }
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
@@ -180,7 +180,7 @@ scenario_placement() {
     keys Escape
     wait_for "the second message is active" is_active "$MESSAGE"
     [ "$(frame_of "$MESSAGE" | cut -d' ' -f1-2)" = "114 293" ] || fail "second message's frame at $(frame_of "$MESSAGE")"
-    keys Escape Escape Escape Escape Escape Escape Escape Escape Escape Escape
+    close_messages 10
     wait_for "the calculator is active after the messages" is_active "$CALC"
     # The hint window centres itself at every showing, truncating the first time, then rounding.
     click_calc 244 104 # the "?" beside L1
