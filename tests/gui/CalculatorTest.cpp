@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -517,6 +518,60 @@ private slots:
         QVERIFY(!vertical->isVisible() && !horizontal->isVisible());
         QCOMPARE(FormCentr->Button2->geometry(), QRect(384, 392, 175, 45));
         QCOMPARE(FormCentr->GroupBox2->geometry(), QRect(288, 14, 275, 371));
+    }
+
+    // In a small window the focus brings the control it moves to into view, wherever it is, and the
+    // mouse wheel over a field scrolls.
+    void aSmallWindowShowsTheFocusedControlAndScrollsByWheel() {
+        FormCentr->resize(300, 200);
+        const auto visible = [] {
+            const auto bars = FormCentr->findChildren<QScrollBar*>();
+            QRect area = FormCentr->rect();
+            for (const QScrollBar* bar : bars)
+                if (bar->isVisible())
+                    area = bar->orientation() == Qt::Vertical
+                               ? area.intersected(QRect(0, 0, bar->x(), area.height()))
+                               : area.intersected(QRect(0, 0, area.width(), bar->y()));
+            return area;
+        };
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
+        for (int i = 0; i < 23; ++i) { // the whole cycle, round to Button1
+            PressKey(FormCentr, Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            const QRect place(focus->mapTo(FormCentr, QPoint(0, 0)), focus->size());
+            QVERIFY2(visible().intersects(place), qPrintable(focus->objectName()));
+            QVERIFY2(visible().contains(place.topLeft()), qPrintable(focus->objectName()));
+        }
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
+        for (int i = 0; i < 22; ++i) { // and backwards, Button1 to Button2 the other way
+            PressKey(FormCentr, Qt::Key_Backtab);
+            QWidget* focus = QApplication::focusWidget();
+            const QRect place(focus->mapTo(FormCentr, QPoint(0, 0)), focus->size());
+            QVERIFY2(visible().contains(place.topLeft()), qPrintable(focus->objectName()));
+        }
+        QCOMPARE(QApplication::focusWidget(), FormCentr->RadioGroup1->findChildren<QRadioButton*>().value(1));
+        PressKey(FormCentr, Qt::Key_Backtab);
+        for (int i = 0; i < 22; ++i) { // forwards once more
+            PressKey(FormCentr, Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            const QRect place(focus->mapTo(FormCentr, QPoint(0, 0)), focus->size());
+            QVERIFY2(visible().intersects(place), qPrintable(focus->objectName()));
+            QVERIFY2(visible().contains(place.topLeft()), qPrintable(focus->objectName()));
+        }
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Button2);
+
+        QScrollBar* vertical = nullptr;
+        for (QScrollBar* bar : FormCentr->findChildren<QScrollBar*>())
+            if (bar->orientation() == Qt::Vertical)
+                vertical = bar;
+        QVERIFY(vertical && vertical->isVisible());
+        vertical->setValue(0);
+        // Qt hands a wheel turned over a field on to its window; here it is given to the window itself.
+        const QPoint at = FormCentr->rect().center();
+        QWheelEvent wheel(at, FormCentr->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(FormCentr, &wheel);
+        QVERIFY(vertical->value() > 0);
     }
 
     void f10AndTheTitleBarClose() {
