@@ -123,7 +123,7 @@ start_desktop() {
     echo $! >"$tmp/xvfb.pid"
     read -r -t "$WAIT_S" display <"$fifo" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
     export DISPLAY=":$display"
-    "$wm" --sm-disable >"$tmp/wm.log" 2>&1 &
+    if [ "$wm" = openbox ]; then "$wm" --sm-disable; else "$wm"; fi >"$tmp/wm.log" 2>&1 &
     pids+=($!)
     wait_for "$wm manages the screen" wm_ready
 }
