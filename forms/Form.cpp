@@ -279,10 +279,13 @@ void TForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    // The keyboard goes back to the window below before Qt unmaps and destroys this one: in between, the
-    // window system would send keys typed ahead to no window of the program at all.
-    if (modalLoop_ && owner_)
-        TakeKeyboardNow(owner_);
+    if (modalLoop_ && owner_) {
+        // The keyboard goes back to the window below before Qt unmaps and destroys this one, and the keys
+        // already typed to this one are taken in now: Qt drops the keys of a window it has destroyed.
+        closing_ = true;
+        if (TakeKeyboardNow(owner_))
+            QCoreApplication::processEvents();
+    }
     emit Closed();
 }
 
@@ -296,6 +299,7 @@ void TForm::setVisible(bool visible) {
     // Every showing passes here, whichever call made it, while the window is still hidden: it is placed
     // before it appears.
     if (visible && !isVisible()) {
+        closing_ = false;
         PrepareShowing();
         TakeOwner();
     }

@@ -47,6 +47,8 @@ public:
     QWidget* FirstTabStop() const;
 
     std::chrono::steady_clock::time_point LastActivated() const { return lastActivated_; }
+    // Closed but not hidden yet: it takes no more keys.
+    bool IsClosing() const { return closing_; }
 
 signals:
     // The window has been closed by any means (after FormClose).
@@ -88,6 +90,7 @@ private:
     std::vector<QPointer<QLineEdit>> numberFields_;
     QEventLoop* modalLoop_ = nullptr;
     QPointer<QWidget> owner_;
+    bool closing_ = false;
     bool shownBefore_ = false;
     std::chrono::steady_clock::time_point lastActivated_{};
 };

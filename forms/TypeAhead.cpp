@@ -1,5 +1,6 @@
 #include "forms/TypeAhead.h"
 
+#include "forms/Form.h"
 #include "forms/WindowDisabler.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,13 @@
 namespace forms {
 
 namespace {
+
+// A window takes keys while it is shown, enabled and not closing.
+bool TakesKeys(const QWidget* window) {
+    const auto* form = qobject_cast<const TForm*>(window);
+    return window->isVisible() && window->isEnabled() && !(form && form->IsClosing());
+}
+
 // A key that finds no window for this long is dropped rather than typed into a later, unrelated one.
 constexpr qint64 kGiveUpMs = 2000;
 } // namespace
@@ -23,7 +31,7 @@ TypeAhead::TypeAhead(QObject* parent)
 
 bool TypeAhead::Take(QWidget* widget, const QKeyEvent* event) {
     // A window just hidden may still have the keyboard for a moment: what reaches it is typed ahead too.
-    if (event == delivering_ || (pending_.empty() && widget->isEnabled() && widget->isVisible()))
+    if (event == delivering_ || (pending_.empty() && TakesKeys(widget)))
         return false;
     Pending key{widget, std::unique_ptr<QKeyEvent>(event->clone()), {}};
     key.waiting.start();
@@ -33,7 +41,7 @@ bool TypeAhead::Take(QWidget* widget, const QKeyEvent* event) {
 }
 
 QWidget* TypeAhead::TargetFor(const QWidget* origin) {
-    if (origin && origin->isVisible() && origin->isEnabled())
+    if (origin && TakesKeys(origin))
         return const_cast<QWidget*>(origin);
     return WindowDisabler::ModalTop();
 }

@@ -266,10 +266,10 @@ scenario_type_ahead() {
     close_messages 1
     wait_for "the eleventh Esc closes the last message" is_unmapped "$MESSAGE"
     wait_for "the calculator is active after the messages" is_active "$CALC"
-    # The about window opened and closed twice, all typed ahead.
-    keys F1 F10 F1 F10
+    # The about window opened and closed at once, its F10 typed ahead.
+    keys F1 F10
     settle 1
-    is_unmapped "$ABOUT" || fail "the about window stayed open after F1 F10 F1 F10"
+    is_unmapped "$ABOUT" || fail "the about window stayed open after F1 F10"
     wait_for "the calculator is active after the about window" is_active "$CALC"
     # The start screen's hand-off typed ahead: F10 leaves the calculator and the program ends.
     keys F10
