@@ -91,7 +91,7 @@ TFormCentr::TFormCentr()
     Edit1 = AddField(GroupBox1, "Label1", "L1, мм", 22, "Edit1", 16);
     Edit2 = AddField(GroupBox1, "Label2", "L2, мм", 58, "Edit2", 52);
     Edit3 = AddField(GroupBox1, "Label3", "R,  мм", 94, "Edit3", 88);
-    Button3 = AddHintButton(GroupBox1, "Button3", 16);
+    Button3 = AddHintButton(GroupBox1, "Button3", 16, QString());
 
     Edit4 = AddField(GroupBox2, "Label4", "R1, мм", 45, "Edit4", 39);
     Edit5 = AddField(GroupBox2, "Label5", "A1, мм", 80, "Edit5", 74);
@@ -101,10 +101,10 @@ TFormCentr::TFormCentr()
     Edit9 = AddField(GroupBox2, "Label9", "A3, мм", 219, "Edit9", 213);
     Edit10 = AddField(GroupBox2, "Label10", "R4, мм", 253, "Edit10", 247);
     Edit11 = AddField(GroupBox2, "Label11", "A4, мм", 288, "Edit11", 282);
-    Button4 = AddHintButton(GroupBox2, "Button4", 39);
-    Button5 = AddHintButton(GroupBox2, "Button5", 109);
-    Button6 = AddHintButton(GroupBox2, "Button6", 178);
-    Button7 = AddHintButton(GroupBox2, "Button7", 247);
+    Button4 = AddHintButton(GroupBox2, "Button4", 39, QStringLiteral("Подсказка: положение 1"));
+    Button5 = AddHintButton(GroupBox2, "Button5", 109, QStringLiteral("Подсказка: положение 2"));
+    Button6 = AddHintButton(GroupBox2, "Button6", 178, QStringLiteral("Подсказка: положение 3"));
+    Button7 = AddHintButton(GroupBox2, "Button7", 247, QStringLiteral("Подсказка: положение 4"));
 
     Edit12 = AddField(GroupBox3, "Label12", "Z1, мм", 22, "Edit12", 16);
     Edit13 = AddField(GroupBox3, "Label13", "Z2, мм", 58, "Edit13", 52);
@@ -114,6 +114,7 @@ TFormCentr::TFormCentr()
     inputs_ = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11};
     for (QLineEdit* field : inputs_)
         connect(field, &QLineEdit::textChanged, this, &TFormCentr::Edit1Change);
+    SetNumberFields({inputs_.begin(), inputs_.end()});
 
     OnClick(Button1, [this] { Button1Click(); });
     OnClick(Button2, [this] { Button2Click(); });
@@ -122,6 +123,8 @@ TFormCentr::TFormCentr()
     OnClick(Button5, [this] { Button5Click(); });
     OnClick(Button6, [this] { Button6Click(); });
     OnClick(Button7, [this] { Button7Click(); });
+
+    NameSetUpHint();
 
     SetTabOrder({Button1, RadioGroup1, Edit1,  Edit2,  Edit3,  Button3, Edit4,   Edit5,
                  Edit6,   Edit7,       Edit8,  Edit9,  Edit10, Edit11,  Button4, Button5,
@@ -145,11 +148,18 @@ QLineEdit* TFormCentr::AddField(QGroupBox* group, const char* labelName, const c
     return field;
 }
 
-QPushButton* TFormCentr::AddHintButton(QGroupBox* group, const char* name, int top) {
+QPushButton* TFormCentr::AddHintButton(QGroupBox* group, const char* name, int top,
+                                       const QString& accessibleName) {
     auto* button = MakeButton(group, name, {220, top, 32, 32}, QStringLiteral("?"), {19, true});
     UseSystemTextColor(button);
-    button->setAccessibleName(QStringLiteral("Подсказка"));
+    button->setAccessibleName(accessibleName);
     return button;
+}
+
+void TFormCentr::NameSetUpHint() {
+    // A screen reader tells the five "?" apart by what each one shows.
+    Button3->setAccessibleName(
+        QStringLiteral("Подсказка: схема установки, вариант %1").arg(RadioGroup1ItemIndex() + 1));
 }
 
 int TFormCentr::RadioGroup1ItemIndex() const {
@@ -188,6 +198,7 @@ void TFormCentr::Button2Click() {
 }
 
 void TFormCentr::RadioGroup1Click() {
+    NameSetUpHint();
     ResetResults();
 }
 
@@ -196,7 +207,9 @@ void TFormCentr::Edit1Change() {
 }
 
 void TFormCentr::Edit1Enter(QLineEdit* field) {
-    field->clear();
+    // Set, not cleared: setting a field's text leaves nothing to undo, so Ctrl+Z cannot bring back what
+    // the field held before it was entered.
+    field->setText(QString());
 }
 
 void TFormCentr::ControlEnter(QWidget* control) {

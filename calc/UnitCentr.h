@@ -41,7 +41,8 @@ protected:
 private:
     QLineEdit* AddField(QGroupBox* group, const char* labelName, const char* label, int labelTop,
                         const char* name, int top);
-    QPushButton* AddHintButton(QGroupBox* group, const char* name, int top);
+    QPushButton* AddHintButton(QGroupBox* group, const char* name, int top, const QString& accessibleName);
+    void NameSetUpHint();
 
     void RadioGroup1Click();
     // Shared by all eleven input fields.

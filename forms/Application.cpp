@@ -2,18 +2,32 @@
 
 #include "forms/ErrorBox.h"
 #include "forms/Form.h"
+#include "forms/TypeAhead.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QWindow>
 
 #include <exception>
 
 namespace forms {
 
+namespace {
+
+QWidget* TopLevelOf(const QWindow* window) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            return widget;
+    return nullptr;
+}
+
+} // namespace
+
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv) {
+    : QApplication(argc, argv)
+    , typeAhead_(new TypeAhead(this)) {
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // A window behind a modal one is disabled but keeps its look, as it would on the desktop it came from.
     QPalette palette = QApplication::palette();
@@ -40,7 +54,31 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return true;
 }
 
+bool TApplication::DispatchToWindow(QWindow* window, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (QWidget* widget = TopLevelOf(window))
+            return typeAhead_->Take(widget, static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::Close:
+        // A window behind a modal one takes no orders from the window system. Refused here, before Qt
+        // would take a window whose own close is still running (the start screen's) for closed already
+        // and unmap it.
+        if (auto* form = qobject_cast<TForm*>(TopLevelOf(window)); form && !form->isEnabled()) {
+            event->ignore();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
 bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
+    if (receiver->isWindowType() && DispatchToWindow(static_cast<QWindow*>(receiver), event))
+        return true;
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

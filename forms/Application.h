@@ -5,6 +5,7 @@
 namespace forms {
 
 class TForm;
+class TypeAhead;
 
 // The application object: routes key and focus events to the windows' previews, turns any failure that
 // escapes an event handler into the error box, and reads the user's decimal symbol.
@@ -29,6 +30,9 @@ signals:
 
 private:
     bool Dispatch(QObject* receiver, QEvent* event);
+    bool DispatchToWindow(QWindow* window, QEvent* event);
+
+    TypeAhead* typeAhead_;
 };
 
 } // namespace forms

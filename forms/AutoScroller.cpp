@@ -1,9 +1,12 @@
 #include "forms/AutoScroller.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -22,13 +25,43 @@ AutoScroller::AutoScroller(QWidget* window)
         });
     }
     window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Reveal(now); });
     Update();
 }
 
 bool AutoScroller::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Resize)
         Update();
+    // A wheel turned over any control that does not take it reaches the window: it scrolls, vertically
+    // unless only the horizontal bar is there.
+    if (watched == window_ && event->type() == QEvent::Wheel) {
+        QScrollBar* bar = vertical_->isVisible() ? vertical_ : horizontal_;
+        if (bar->isVisible()) {
+            QCoreApplication::sendEvent(bar, event);
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void AutoScroller::Reveal(QWidget* control) {
+    if (!control || control->window() != window_ || control == window_ || control == horizontal_ ||
+        control == vertical_)
+        return;
+    // Typing into a field the user cannot see must not happen: the control comes into the visible part.
+    const QRect place(control->mapTo(window_, QPoint(0, 0)), control->size());
+    const QRect visible(0, 0, vertical_->isVisible() ? vertical_->x() : window_->width(),
+                        horizontal_->isVisible() ? horizontal_->y() : window_->height());
+    // As little as it takes; a control larger than the visible part shows its top-left corner.
+    int dx = std::max(0, place.right() - visible.right());
+    if (place.left() - dx < visible.left())
+        dx = place.left() - visible.left();
+    int dy = std::max(0, place.bottom() - visible.bottom());
+    if (place.top() - dy < visible.top())
+        dy = place.top() - visible.top();
+    const QPoint offset = offset_ + QPoint(dx, dy);
+    horizontal_->setValue(offset.x());
+    vertical_->setValue(offset.y());
 }
 
 void AutoScroller::Update() {

@@ -10,7 +10,8 @@ class QWidget;
 namespace forms {
 
 // Keeps a window's controls at their design places whatever the window's size, and shows scroll bars
-// when the window is smaller than its controls so that every one of them can still be reached.
+// when the window is smaller than its controls so that every one of them can still be reached: by the
+// bars, by the mouse wheel, and by the focus, which scrolls the control it moves to into view.
 class AutoScroller : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ protected:
 private:
     void Update();
     void ScrollTo(QPoint offset);
+    void Reveal(QWidget* control);
 
     QWidget* window_;
     QScrollBar* horizontal_;

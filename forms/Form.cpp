@@ -1,18 +1,22 @@
 #include "forms/Form.h"
 
+#include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/ErrorBox.h"
 #include "forms/Panel.h"
 #include "forms/Placement.h"
 #include "forms/WindowDisabler.h"
+#include "forms/X11Keyboard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <stdexcept>
@@ -36,11 +40,13 @@ QSize TForm::OuterSize() const {
 }
 
 void TForm::SetOuterWidth(int width) {
-    resize(std::max(0, width - kFrameExtent.width()), height());
+    const int outer = RoundHalfEven(width / devicePixelRatioF());
+    resize(std::max(0, outer - kFrameExtent.width()), height());
 }
 
 void TForm::SetOuterHeight(int height) {
-    resize(width(), std::max(0, height - kFrameExtent.height()));
+    const int outer = RoundHalfEven(height / devicePixelRatioF());
+    resize(width(), std::max(0, outer - kFrameExtent.height()));
 }
 
 void TForm::ShowModal() {
@@ -48,7 +54,11 @@ void TForm::ShowModal() {
         throw std::runtime_error("Cannot make a visible window modal");
 
     WindowDisabler disabler(this);
-    PrepareShowing();
+    // As a dialog of the window it was opened from, the window manager keeps it above that window and
+    // leaves it out of the taskbar and of Alt+Tab; on X11 only dialogs carry that relation.
+    if (windowType() != Qt::Dialog)
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    owner_ = disabler.Previous();
     show();
     activateWindow();
 
@@ -59,13 +69,23 @@ void TForm::ShowModal() {
     modalLoop_ = nullptr;
 
     hide();
+    owner_ = nullptr;
     disabler.Restore();
 }
 
 void TForm::Show() {
-    PrepareShowing();
     show();
     activateWindow();
+}
+
+void TForm::TakeOwner() {
+    // The native window is made only now, after the placement: made earlier, it would be placed without
+    // its frame.
+    if (!owner_ && !windowHandle())
+        return;
+    create();
+    QWindow* owner = owner_ ? owner_->windowHandle() : nullptr;
+    windowHandle()->setTransientParent(owner != windowHandle() ? owner : nullptr);
 }
 
 void TForm::PrepareShowing() {
@@ -83,9 +103,9 @@ bool TForm::HandleKeyPress(QWidget* target, QKeyEvent* event) {
     if (!isEnabled())
         return true;
     const int key = event->key();
-    const bool control = event->modifiers() & Qt::ControlModifier;
 
-    if ((key == Qt::Key_Tab && !control) || key == Qt::Key_Backtab) {
+    // Ctrl+Tab walks like Tab, as Ctrl+Shift+Tab walks like Shift+Tab.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         if (QWidget* next = NextTabStop(target, key == Qt::Key_Tab))
             next->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
@@ -106,10 +126,24 @@ bool TForm::HandleKeyPress(QWidget* target, QKeyEvent* event) {
     }
 
     FormKeyDown(key);
+    if (TypeDecimalSymbol(target, event))
+        return true;
 
     // A button that saw the press without its release would stay drawn pressed; the space bar presses
     // nothing here anyway, since releases never reach the controls.
     return key == Qt::Key_Space && qobject_cast<QAbstractButton*>(target);
+}
+
+bool TForm::TypeDecimalSymbol(QWidget* target, const QKeyEvent* event) {
+    if (!(event->modifiers() & Qt::KeypadModifier) ||
+        (event->key() != Qt::Key_Period && event->key() != Qt::Key_Comma))
+        return false;
+    const auto field = std::find(numberFields_.begin(), numberFields_.end(), target);
+    if (field == numberFields_.end() || !*field)
+        return false;
+    const char32_t separator = TApplication::DecimalSeparator();
+    (*field)->insert(QString::fromUcs4(&separator, 1));
+    return true;
 }
 
 void TForm::HandleKeyRelease(QKeyEvent* event) {
@@ -136,6 +170,10 @@ void TForm::ControlEnter(QWidget*) {}
 
 void TForm::SetTabOrder(std::vector<QWidget*> order) {
     tabOrder_.assign(order.begin(), order.end());
+}
+
+void TForm::SetNumberFields(std::vector<QLineEdit*> fields) {
+    numberFields_.assign(fields.begin(), fields.end());
 }
 
 void TForm::OnClick(QAbstractButton* button, std::function<void()> handler) {
@@ -212,8 +250,18 @@ QWidget* TForm::NextInContainer(QWidget* from, bool forward) const {
 }
 
 bool TForm::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        lastActivated_ = std::chrono::steady_clock::now();
+    if (event->type() == QEvent::WindowActivate) {
+        if (isEnabled()) {
+            lastActivated_ = std::chrono::steady_clock::now();
+        } else if (QWidget* top = WindowDisabler::ModalTop(); top && top != this) {
+            // The window manager activated a window behind a modal one (a click on it, the taskbar,
+            // Alt+Tab): the modal window comes forward instead, so the program never looks frozen.
+            if (top->isMinimized())
+                top->showNormal();
+            top->raise();
+            top->activateWindow();
+        }
+    }
     return QWidget::event(event);
 }
 
@@ -231,6 +279,13 @@ void TForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    if (modalLoop_ && owner_) {
+        // The keyboard goes back to the window below before Qt unmaps and destroys this one, and the keys
+        // already typed to this one are taken in now: Qt drops the keys of a window it has destroyed.
+        closing_ = true;
+        if (TakeKeyboardNow(owner_))
+            QCoreApplication::processEvents();
+    }
     emit Closed();
 }
 
@@ -238,6 +293,17 @@ void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (modalLoop_ && !event->spontaneous())
         modalLoop_->quit();
+}
+
+void TForm::setVisible(bool visible) {
+    // Every showing passes here, whichever call made it, while the window is still hidden: it is placed
+    // before it appears.
+    if (visible && !isVisible()) {
+        closing_ = false;
+        PrepareShowing();
+        TakeOwner();
+    }
+    QWidget::setVisible(visible);
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

@@ -10,12 +10,14 @@
 class QAbstractButton;
 class QEventLoop;
 class QKeyEvent;
+class QLineEdit;
 
 namespace forms {
 
 // The base of every window of the program. It gives the windows what the program expects of its
 // toolkit: modal showing that disables the other windows, placement at the first showing, keyboard
 // preview before the focused control, the program's own Tab order, and closing that only hides.
+// However a window is shown (ShowModal, Show or Qt's show), its showing is prepared the same way.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -25,11 +27,14 @@ public:
 
     // Shows the window on top of the others and returns when it has been closed.
     void ShowModal();
-    // Shows the window without waiting (the main window).
+    // Shows and activates the window without waiting (the main window).
     void Show();
     void Close() { close(); }
+    void setVisible(bool visible) override;
 
     QSize OuterSize() const;
+    // Outer sizes in device pixels, as a request states them: on a scaled display they are divided by
+    // the display's scale, so that the window takes exactly that many pixels while its controls scale.
     void SetOuterWidth(int width);
     void SetOuterHeight(int height);
 
@@ -42,6 +47,8 @@ public:
     QWidget* FirstTabStop() const;
 
     std::chrono::steady_clock::time_point LastActivated() const { return lastActivated_; }
+    // Closed but not hidden yet: it takes no more keys.
+    bool IsClosing() const { return closing_; }
 
 signals:
     // The window has been closed by any means (after FormClose).
@@ -57,6 +64,9 @@ protected:
 
     // The Tab cycle, first to last. A radio group stands for its selected item.
     void SetTabOrder(std::vector<QWidget*> order);
+    // Fields that take numbers: there the keypad's decimal key types the user's decimal symbol, whatever
+    // the keyboard layout makes of it.
+    void SetNumberFields(std::vector<QLineEdit*> fields);
     // Runs `handler` on every click of `button`; a failure it raises goes to the error box.
     void OnClick(QAbstractButton* button, std::function<void()> handler);
     // Places the docked panels and pictures; the windows call it once their controls exist.
@@ -69,13 +79,18 @@ protected:
 
 private:
     void PrepareShowing();
+    void TakeOwner();
+    bool TypeDecimalSymbol(QWidget* target, const QKeyEvent* event);
     QWidget* ResolveTabStop(QWidget* entry) const;
     bool IsUsable(const QWidget* control) const;
     QWidget* NextTabStop(const QWidget* from, bool forward) const;
     QWidget* NextInContainer(QWidget* from, bool forward) const;
 
     std::vector<QPointer<QWidget>> tabOrder_;
+    std::vector<QPointer<QLineEdit>> numberFields_;
     QEventLoop* modalLoop_ = nullptr;
+    QPointer<QWidget> owner_;
+    bool closing_ = false;
     bool shownBefore_ = false;
     std::chrono::steady_clock::time_point lastActivated_{};
 };

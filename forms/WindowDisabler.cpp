@@ -30,6 +30,20 @@ WindowDisabler::WindowDisabler(const QWidget* except) {
     }
 }
 
+QWidget* WindowDisabler::ModalTop() {
+    QWidget* top = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const auto* form = qobject_cast<const TForm*>(window);
+        if (!window->isVisible() || !window->isEnabled() || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip || (form && form->IsClosing()))
+            continue;
+        if (top)
+            return nullptr;
+        top = window;
+    }
+    return top;
+}
+
 WindowDisabler::~WindowDisabler() {
     Restore();
 }

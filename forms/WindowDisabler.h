@@ -21,6 +21,14 @@ public:
 
     void Restore();
 
+    // The window that was active when the modal one came up: the one the modal window belongs to.
+    QWidget* Previous() const { return previous_; }
+
+    // While windows are disabled behind a modal one, the one window that still takes input: visible,
+    // enabled and no popup. Null when there is none, or more than one, as while a modal window is
+    // closing and the windows behind it are not yet enabled again.
+    static QWidget* ModalTop();
+
 private:
     struct Disabled {
         QPointer<QWidget> window;

@@ -8,19 +8,23 @@
 #   bash tools/deps.sh package   the above run set, plus what CPack needs for the .deb
 set -euo pipefail
 
-# Building and running: the compiler and build tools, Qt, qpdf (the manual's outline), the fonts the
-# windows ask for.
+# Building and running: the compiler and build tools, Qt and its Russian texts, xcb (the keyboard handed
+# between the windows on X11), qpdf (the manual's outline), the fonts the windows ask for.
 run=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libqpdf-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev qt6-translations-l10n libqpdf-dev
   fonts-dejavu-core fonts-liberation2
 )
-# The tests: GoogleTest and the exact reference (GMP, MPFR); poppler reads the built manual; the
+# The tests: GoogleTest and the exact reference (GMP, MPFR); the desktop suite runs the program on Xvfb
+# under openbox, drives it with xdotool, reads the screen with wmctrl and x11-utils (xprop, xwininfo),
+# keeps a screenshot of a failure (imagemagick) and builds a Russian locale (locales); poppler reads the
+# built manual; the
 # install test validates the menu entry (desktop-file-utils) and the software-centre description
 # (appstream) and starts the entry with gio; clang and its runtime build the fuzzers.
 test=(
   libgtest-dev libgmp-dev libmpfr-dev
-  xvfb xauth poppler-utils
+  xvfb openbox xdotool wmctrl x11-utils imagemagick locales
+  poppler-utils
   desktop-file-utils libglib2.0-bin appstream
   clang libclang-rt-14-dev
 )

@@ -1,18 +1,13 @@
 #include "windows/UnitAbout.h"
 
 #include "forms/Controls.h"
+#include "forms/DocumentOpener.h"
 #include "forms/Panel.h"
 #include "windows/MakerCard.h"
 #include "windows/NSOUnit.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QUrl>
 
 using namespace forms;
 
@@ -22,39 +17,11 @@ namespace {
 const QString kManual = QStringLiteral("Ondrix_manual.pdf");
 }
 
-bool OpenDocumentWithDesktop(const QString& fileName) {
-    const QFileInfo document(fileName);
-    if (!document.isFile() || !document.isReadable())
-        return false;
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // Qt hands the document to xdg-open without waiting, so a type with no viewer would pass for opened;
-    // xdg-open says so only in its exit code. Where it finds no desktop of its own it runs the viewer
-    // itself and returns when that closes: still running after a while means a viewer was found.
-    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!xdgOpen.isEmpty()) {
-        constexpr int kVerdictMs = 2000;
-        auto* process = new QProcess(QCoreApplication::instance());
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(xdgOpen, {document.absoluteFilePath()});
-        if (!process->waitForStarted()) {
-            delete process;
-            return false;
-        }
-        if (process->waitForFinished(kVerdictMs)) {
-            const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-            delete process;
-            return opened;
-        }
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return true;
-    }
-#endif
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(document.absoluteFilePath()));
-}
-
 TFormAbout::TFormAbout()
     : TForm("FormAbout", QStringLiteral("О программе"), {600, 479}, TitleButtons::CloseOnly)
-    , openDocument_(OpenDocumentWithDesktop) {
+    , openDocument_([](const QString& fileName, const std::function<void()>& refused) {
+        OpenDocument(fileName, refused);
+    }) {
     SetBackground(this, colors::Olive);
 
     Panel1 = new TPanel(this, "Panel1", {0, 392, 592, 60}, colors::Blue);
@@ -87,8 +54,7 @@ TFormAbout::TFormAbout()
 }
 
 void TFormAbout::Button1Click() {
-    if (!openDocument_(kManual))
-        ShowMessageWindow(QStringLiteral("Запрашиваемый документ не найден"));
+    openDocument_(kManual, [] { ShowMessageWindow(QStringLiteral("Запрашиваемый документ не найден")); });
 }
 
 void TFormAbout::Button5Click() {

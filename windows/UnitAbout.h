@@ -17,9 +17,9 @@ class TPanel;
 class TFormAbout : public forms::TForm {
     Q_OBJECT
 public:
-    // Hands a document, named relative to the working directory, to the desktop's viewer; false when the
-    // document is missing or nothing would show it.
-    using DocumentOpener = std::function<bool(const QString& fileName)>;
+    // Hands a document, named relative to the working directory, to the desktop's viewer, and runs
+    // `refused` (at once or later) when the document is missing or nothing would show it.
+    using DocumentOpener = std::function<void(const QString& fileName, const std::function<void()>& refused)>;
 
     TFormAbout();
 
@@ -52,7 +52,3 @@ private:
 };
 
 extern TFormAbout* FormAbout;
-
-// The default opener: the desktop's viewer for the document's type (through xdg-open where there is one,
-// otherwise Qt's desktop services); false when the document is missing or nothing takes it.
-bool OpenDocumentWithDesktop(const QString& fileName);

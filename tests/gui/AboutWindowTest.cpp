@@ -7,6 +7,7 @@
 #include "app/ApplicationForms.h"
 #include "app/Unit0.h"
 #include "calc/UnitCentr.h"
+#include "forms/DocumentOpener.h"
 #include "forms/ErrorBox.h"
 #include "forms/Image.h"
 #include "forms/Panel.h"
@@ -18,10 +19,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
 
 using namespace guitest;
@@ -77,9 +84,10 @@ private slots:
         forms_ = std::make_unique<ApplicationForms>();
         asked_.clear();
         openerSucceeds_ = false;
-        FormAbout->SetDocumentOpener([this](const QString& file) {
+        FormAbout->SetDocumentOpener([this](const QString& file, const std::function<void()>& refused) {
             asked_ << file;
-            return openerSucceeds_;
+            if (!openerSucceeds_)
+                refused();
         });
         FormCentr->Show();
         QVERIFY(WaitActive(FormCentr));
@@ -306,29 +314,33 @@ private slots:
     void theDesktopOpener_data() {
         QTest::addColumn<QString>("xdgOpen"); // the opener's behaviour; empty: there is no xdg-open
         QTest::addColumn<bool>("present");
-        QTest::addColumn<bool>("opened");
-        QTest::newRow("a viewer takes it") << "exit 0" << true << true;
-        QTest::newRow("no viewer for the type") << "exit 3" << true << false;
-        QTest::newRow("the opener fails") << "exit 4" << true << false;
-        QTest::newRow("the viewer runs inside the opener") << "exec sleep 30" << true << true;
-        QTest::newRow("missing: nothing is started") << "exit 0" << false << false;
-        QTest::newRow("no xdg-open: Qt's desktop services") << "" << true << true;
-        QTest::newRow("no xdg-open, missing") << "" << false << false;
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a viewer takes it") << "exit 0" << true << false;
+        QTest::newRow("no viewer for the type") << "exit 3" << true << true;
+        QTest::newRow("the opener fails") << "exit 4" << true << true;
+        QTest::newRow("the refusal comes after a while") << "sleep 0.5; exit 3" << true << true;
+        QTest::newRow("the viewer runs inside the opener") << "exec sleep 30" << true << false;
+        QTest::newRow("missing: nothing is started") << "exit 0" << false << true;
+        QTest::newRow("no xdg-open: Qt's desktop services") << "" << true << false;
+        QTest::newRow("no xdg-open, missing") << "" << false << true;
     }
     void theDesktopOpener() {
         QFETCH(QString, xdgOpen);
         QFETCH(bool, present);
-        QFETCH(bool, opened);
-        // A stand-in xdg-open notes the document it is given; Qt's desktop services are caught by a URL
-        // handler, so no viewer ever starts.
+        QFETCH(bool, refused);
+        // A stand-in xdg-open notes the document it is given and the process that runs it, then behaves
+        // as the row says; Qt's desktop services are caught by a URL handler, so no viewer ever starts.
         QTemporaryDir bin;
         QVERIFY(bin.isValid());
         const QString handedFile = bin.filePath(QStringLiteral("handed"));
+        const QString pidFile = bin.filePath(QStringLiteral("pid"));
         if (!xdgOpen.isEmpty()) {
             QFile opener(bin.filePath(QStringLiteral("xdg-open")));
             QVERIFY(opener.open(QIODevice::WriteOnly));
-            opener.write(
-                QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\n%2\n").arg(handedFile, xdgOpen).toUtf8());
+            opener.write(QStringLiteral("#!/bin/sh\necho $$ > '%1.tmp' && mv '%1.tmp' '%1'\n"
+                                        "echo \"$1\" > '%2'\n%3\n")
+                             .arg(pidFile, handedFile, xdgOpen)
+                             .toUtf8());
             opener.close();
             QVERIFY(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner));
@@ -342,7 +354,11 @@ private slots:
         qputenv("PATH", bin.path().toLocal8Bit() + (xdgOpen.isEmpty() ? QByteArray() : ":" + path));
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
-        const bool result = OpenDocumentWithDesktop(kManual);
+        int refusals = 0;
+        const QPointer<QProcess> verdict = forms::OpenDocument(kManual, [&refusals] { ++refusals; });
+        // The desktop's answer never comes inside the call: the program does not wait for it.
+        const int refusalsAtOnce = refusals;
+        QVERIFY(QTest::qWaitFor([&] { return !verdict || verdict->state() == QProcess::NotRunning; }, 10000));
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         qputenv("PATH", path);
         QFile::remove(kManual);
@@ -352,8 +368,22 @@ private slots:
             handed = QString::fromLocal8Bit(file.readAll()).trimmed();
         for (const QUrl& url : recorder.opened)
             handed += url.toLocalFile();
-        QCOMPARE(result, opened);
+        QCOMPARE(refusals, refused ? 1 : 0);
+        if (present && !xdgOpen.isEmpty())
+            QCOMPARE(refusalsAtOnce, 0);
         QCOMPARE(handed, present ? QDir(dir_.path()).absoluteFilePath(kManual) : QString());
+
+        // A viewer that runs inside xdg-open is no process of the program's, nor of its session: it goes
+        // on when the program ends.
+        if (xdgOpen.startsWith(QStringLiteral("exec sleep"))) {
+            QFile pid(pidFile);
+            QVERIFY(pid.open(QIODevice::ReadOnly));
+            const pid_t viewer = pid.readAll().trimmed().toInt();
+            QVERIFY(viewer > 0);
+            QVERIFY(getsid(viewer) != getsid(0));
+            QVERIFY(getpgid(viewer) != getpgid(0));
+            kill(viewer, SIGTERM);
+        }
     }
 
     void aMessageUnderTheAboutWindowTakesTheNotFoundTextAndTheSecondShowingIsRefused() {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -280,6 +281,69 @@ private slots:
         QCOMPARE(FormCentr->Edit2->text(), QString());
     }
 
+    // The emptying on entry leaves nothing to undo: Ctrl+Z cannot bring the old text back.
+    void emptyingOnEntryIsNotUndoable() {
+        FormCentr->Edit1->setFocus(Qt::OtherFocusReason);
+        TypeText(FormCentr, QStringLiteral("250"));
+        PressKey(FormCentr, Qt::Key_Tab);
+        QTest::mouseClick(FormCentr->Edit1, Qt::LeftButton);
+        QCOMPARE(FormCentr->Edit1->text(), QString());
+        PressKey(FormCentr, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(FormCentr->Edit1->text(), QString());
+        QVERIFY(!FormCentr->Edit1->isUndoAvailable());
+    }
+
+    // The keypad's decimal key types the decimal symbol in the inputs, whatever the key's own text;
+    // the main keyboard's keys and the result fields are left alone.
+    void keypadDecimalKeyTypesTheSeparator_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("typed");
+        const QLocale comma(QLocale::Russian, QLocale::Russia);
+        QTest::newRow("comma locale, keypad point") << comma << int(Qt::Key_Period) << "." << true << "1,5";
+        QTest::newRow("comma locale, keypad comma") << comma << int(Qt::Key_Comma) << "," << true << "1,5";
+        QTest::newRow("comma locale, main point") << comma << int(Qt::Key_Period) << "." << false << "1.5";
+        QTest::newRow("point locale, keypad comma")
+            << QLocale::c() << int(Qt::Key_Comma) << "," << true << "1.5";
+    }
+    void keypadDecimalKeyTypesTheSeparator() {
+        QFETCH(QLocale, locale);
+        QFETCH(int, key);
+        QFETCH(QString, keyText);
+        QFETCH(bool, keypad);
+        QFETCH(QString, typed);
+        UseLocale(locale);
+        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        for (QLineEdit* field : {FormCentr->Edit4, FormCentr->Edit13}) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            field->setText(QString());
+            TypeText(FormCentr, QStringLiteral("1"));
+            QTest::keyClick(field, static_cast<Qt::Key>(key), modifiers);
+            Q_UNUSED(keyText);
+            TypeText(FormCentr, QStringLiteral("5"));
+        }
+        UseLocale(QLocale::c());
+        QCOMPARE(FormCentr->Edit4->text(), typed);
+        QCOMPARE(FormCentr->Edit13->text(), QStringLiteral("1") + keyText + QStringLiteral("5"));
+    }
+
+    // A screen reader tells the five "?" apart: the set-up of the selected variant, positions 1 to 4.
+    void hintButtonsAreNamedByWhatTheyShow() {
+        FormCentr->SetRadioGroup1ItemIndex(0);
+        QCOMPARE(FormCentr->Button3->accessibleName(),
+                 QStringLiteral("Подсказка: схема установки, вариант 1"));
+        FormCentr->SetRadioGroup1ItemIndex(1);
+        QCOMPARE(FormCentr->Button3->accessibleName(),
+                 QStringLiteral("Подсказка: схема установки, вариант 2"));
+        const QStringList positions{
+            FormCentr->Button4->accessibleName(), FormCentr->Button5->accessibleName(),
+            FormCentr->Button6->accessibleName(), FormCentr->Button7->accessibleName()};
+        QCOMPARE(positions, (QStringList{"Подсказка: положение 1", "Подсказка: положение 2",
+                                         "Подсказка: положение 3", "Подсказка: положение 4"}));
+    }
+
     void changingTheVariantResetsTheResults() {
         SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
         RunAndCollectMessages(0);
@@ -393,6 +457,60 @@ private slots:
         QVERIFY(!vertical->isVisible() && !horizontal->isVisible());
         QCOMPARE(FormCentr->Button2->geometry(), QRect(384, 392, 175, 45));
         QCOMPARE(FormCentr->GroupBox2->geometry(), QRect(288, 14, 275, 371));
+    }
+
+    // In a small window the focus brings the control it moves to into view, wherever it is, and the
+    // mouse wheel over a field scrolls.
+    void aSmallWindowShowsTheFocusedControlAndScrollsByWheel() {
+        FormCentr->resize(300, 200);
+        const auto visible = [] {
+            const auto bars = FormCentr->findChildren<QScrollBar*>();
+            QRect area = FormCentr->rect();
+            for (const QScrollBar* bar : bars)
+                if (bar->isVisible())
+                    area = bar->orientation() == Qt::Vertical
+                               ? area.intersected(QRect(0, 0, bar->x(), area.height()))
+                               : area.intersected(QRect(0, 0, area.width(), bar->y()));
+            return area;
+        };
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
+        for (int i = 0; i < 23; ++i) { // the whole cycle, round to Button1
+            PressKey(FormCentr, Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            const QRect place(focus->mapTo(FormCentr, QPoint(0, 0)), focus->size());
+            QVERIFY2(visible().intersects(place), qPrintable(focus->objectName()));
+            QVERIFY2(visible().contains(place.topLeft()), qPrintable(focus->objectName()));
+        }
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
+        for (int i = 0; i < 22; ++i) { // and backwards, Button1 to Button2 the other way
+            PressKey(FormCentr, Qt::Key_Backtab);
+            QWidget* focus = QApplication::focusWidget();
+            const QRect place(focus->mapTo(FormCentr, QPoint(0, 0)), focus->size());
+            QVERIFY2(visible().contains(place.topLeft()), qPrintable(focus->objectName()));
+        }
+        QCOMPARE(QApplication::focusWidget(), FormCentr->RadioGroup1->findChildren<QRadioButton*>().value(1));
+        PressKey(FormCentr, Qt::Key_Backtab);
+        for (int i = 0; i < 22; ++i) { // forwards once more
+            PressKey(FormCentr, Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            const QRect place(focus->mapTo(FormCentr, QPoint(0, 0)), focus->size());
+            QVERIFY2(visible().intersects(place), qPrintable(focus->objectName()));
+            QVERIFY2(visible().contains(place.topLeft()), qPrintable(focus->objectName()));
+        }
+        QCOMPARE(QApplication::focusWidget(), FormCentr->Button2);
+
+        QScrollBar* vertical = nullptr;
+        for (QScrollBar* bar : FormCentr->findChildren<QScrollBar*>())
+            if (bar->orientation() == Qt::Vertical)
+                vertical = bar;
+        QVERIFY(vertical && vertical->isVisible());
+        vertical->setValue(0);
+        // Qt hands a wheel turned over a field on to its window; here it is given to the window itself.
+        const QPoint at = FormCentr->rect().center();
+        QWheelEvent wheel(at, FormCentr->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(FormCentr, &wheel);
+        QVERIFY(vertical->value() > 0);
     }
 
     void f10AndTheTitleBarClose() {

@@ -351,7 +351,6 @@ private slots:
         }
         // The default opener hands a readable file to the desktop's viewer: never let one through here.
         QVERIFY(!QFileInfo(kManual).isFile() || !QFileInfo(kManual).isReadable());
-        FormAbout->SetDocumentOpener(OpenDocumentWithDesktop);
 
         SetFields({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"},
                   QStringLiteral("0.14"));
@@ -375,7 +374,6 @@ private slots:
     // The message window is already open beneath the about window when the manual turns out missing:
     // it takes the new text, and its second showing goes to the error box.
     void missingManualOverAMessage() {
-        FormAbout->SetDocumentOpener(OpenDocumentWithDesktop);
         SetFields({"100", "300", "x", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
         const QStringList before = Texts(AllFields());
         QString boxText;

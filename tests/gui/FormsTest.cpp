@@ -2,12 +2,17 @@
 // second modal showing, the error box, keyboard preview and the consumption of key releases.
 #include "GuiTest.h"
 
+#include "forms/DesktopSession.h"
 #include "forms/ErrorBox.h"
 #include "forms/Form.h"
 #include "forms/Placement.h"
 
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <memory>
 
@@ -336,6 +341,74 @@ private slots:
         PressKey(&form, Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), form.second);
         QVERIFY(form.keysDown.empty()); // focus keys never reach the preview
+    }
+
+    void platformForSession_data() {
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QByteArray>("sessionType");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::newRow("Wayland session")
+            << QByteArray() << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray("xcb;wayland");
+        QTest::newRow("Wayland display only")
+            << QByteArray() << QByteArray() << QByteArray("wayland-0") << QByteArray("xcb;wayland");
+        QTest::newRow("the user's choice stands")
+            << QByteArray("wayland") << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray();
+        QTest::newRow("X11 session") << QByteArray() << QByteArray("x11") << QByteArray() << QByteArray();
+        QTest::newRow("no session") << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+    }
+    void platformForSession() {
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, sessionType);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, platform);
+        QCOMPARE(forms::PlatformForSession(chosen, sessionType, waylandDisplay), platform);
+    }
+
+    // Qt's own texts, such as a field's context menu, come in Russian once Qt's translations are there.
+    void qtTextsInRussian() {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               QStringLiteral("/qtbase_ru.qm")))
+            QSKIP("Qt's Russian translations are not installed (tools/deps.sh installs them)");
+        forms::LoadQtTranslations(*QCoreApplication::instance());
+        QLineEdit field;
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text();
+        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        QVERIFY2(texts.value(0).startsWith(QStringLiteral("&Отменить")), qPrintable(texts.join(u'|')));
+        QVERIFY2(!texts.contains(QStringLiteral("&Paste\tCtrl+V")), qPrintable(texts.join(u'|')));
+    }
+
+    // Ctrl+Tab walks like Tab, Ctrl+Shift+Tab like Shift+Tab.
+    void controlTabWalksLikeTab() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        for (QWidget* expected : std::vector<QWidget*>{form.field, form.second, form.first}) {
+            PressKey(&form, Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        PressKey(&form, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form.second);
+        for (int key : form.keysDown) // only the modifiers themselves reach the preview
+            QVERIFY(key != Qt::Key_Tab && key != Qt::Key_Backtab);
+    }
+
+    // Qt's own show() prepares the first showing exactly as Show() does: the placement, the focus on
+    // the first tab stop.
+    void qtShowPreparesTheShowingToo() {
+        ProbeForm form("form");
+        form.show();
+        QVERIFY(WaitActive(&form));
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QCOMPARE(form.pos(), forms::FirstShowPosition(screen, form.OuterSize()));
+        QCOMPARE(QApplication::focusWidget(), form.first);
     }
 
     void arrowsMoveBetweenButtonsButNotOutOfAField() {

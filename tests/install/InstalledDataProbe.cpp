@@ -67,10 +67,8 @@ private slots:
     // starts.
     void manual() {
         QString requested;
-        FormAbout->SetDocumentOpener([&requested](const QString& fileName) {
-            requested = fileName;
-            return true;
-        });
+        FormAbout->SetDocumentOpener(
+            [&requested](const QString& fileName, const std::function<void()>&) { requested = fileName; });
         ModalScript script;
         script.When(FormAbout, [](QWidget* window) {
             PressKey(window, Qt::Key_F1);

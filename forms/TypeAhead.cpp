@@ -1,0 +1,70 @@
+#include "forms/TypeAhead.h"
+
+#include "forms/Form.h"
+#include "forms/WindowDisabler.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace forms {
+
+namespace {
+
+// A window takes keys while it is shown, enabled and not closing.
+bool TakesKeys(const QWidget* window) {
+    const auto* form = qobject_cast<const TForm*>(window);
+    return window->isVisible() && window->isEnabled() && !(form && form->IsClosing());
+}
+
+// A key that finds no window for this long is dropped rather than typed into a later, unrelated one.
+constexpr qint64 kGiveUpMs = 2000;
+} // namespace
+
+TypeAhead::TypeAhead(QObject* parent)
+    : QObject(parent) {
+    retry_.setSingleShot(true);
+    retry_.setInterval(1);
+    connect(&retry_, &QTimer::timeout, this, &TypeAhead::Deliver);
+}
+
+bool TypeAhead::Take(QWidget* widget, const QKeyEvent* event) {
+    // A window just hidden may still have the keyboard for a moment: what reaches it is typed ahead too.
+    if (event == delivering_ || (pending_.empty() && TakesKeys(widget)))
+        return false;
+    Pending key{widget, std::unique_ptr<QKeyEvent>(event->clone()), {}};
+    key.waiting.start();
+    pending_.push_back(std::move(key));
+    Deliver();
+    return true;
+}
+
+QWidget* TypeAhead::TargetFor(const QWidget* origin) {
+    if (origin && TakesKeys(origin))
+        return const_cast<QWidget*>(origin);
+    return WindowDisabler::ModalTop();
+}
+
+void TypeAhead::Deliver() {
+    while (!pending_.empty()) {
+        QWidget* target = TargetFor(pending_.front().origin);
+        if (!target || !target->windowHandle()) {
+            if (pending_.front().waiting.elapsed() < kGiveUpMs) {
+                retry_.start();
+                return;
+            }
+            pending_.pop_front();
+            continue;
+        }
+        // Taken off first: delivering may open a modal window whose loop delivers the keys after it.
+        const std::unique_ptr<QKeyEvent> event = std::move(pending_.front().event);
+        pending_.pop_front();
+        const QKeyEvent* const outer = delivering_;
+        delivering_ = event.get();
+        QCoreApplication::sendEvent(target->windowHandle(), event.get());
+        delivering_ = outer;
+    }
+}
+
+} // namespace forms

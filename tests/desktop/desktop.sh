@@ -1,0 +1,432 @@
+#!/usr/bin/env bash
+# The program on a real X server (Xvfb) under a real window manager, driven the way a user drives it:
+# keys and clicks through XTest (xdotool), the window manager's own close, activation and Alt+Tab.
+# What is checked is what the desktop shows: which window is mapped, active, on top, where, how large.
+# Usage: desktop.sh PROGRAM SCENARIO [ARTIFACT_DIR]
+# Every wait has a deadline and the whole scenario a watchdog, so a fault fails it instead of hanging.
+set -euo pipefail
+program=$1 scenario=$2 artifacts=${3:-.}
+wm=${CENTROVKA_DESKTOP_WM:-openbox}
+
+for tool in Xvfb xdotool xprop xwininfo wmctrl "$wm"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/deps.sh test installs it)"; exit 1; }
+done
+
+readonly START="ООО Ливарта" CALC="Центровка механизмов" MESSAGE="Предупреждение !!!"
+readonly HINT="Центровка - подсказка" ABOUT="О программе"
+readonly WAIT_S=10 WATCHDOG_S=100
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+# The watchdog: a scenario that outlives it is failed, and the trap ends what it started.
+# Ending the X server first ends every X client the scenario may be blocked in.
+(
+    sleep "$WATCHDOG_S" &
+    trap 'kill $! 2>/dev/null; exit 0' TERM
+    wait $!
+    echo "FAIL: watchdog: $scenario still running after ${WATCHDOG_S}s"
+    [ -s "$tmp/xvfb.pid" ] && kill "$(cat "$tmp/xvfb.pid")" 2>/dev/null
+    kill -TERM $$
+) &
+pids+=($!)
+trap 'exit 1' TERM
+
+fail() {
+    local shot="$artifacts/desktop-$scenario.png"
+    {
+        echo "FAIL: $*"
+        echo "  active window: '$(active_name)'; mapped: $(wmctrl -l 2>/dev/null | cut -c 15- | tr '\n' '|')"
+        [ -s "$tmp/program.log" ] && sed 's/^/  program: /' "$tmp/program.log"
+        import -window root "$shot" 2>/dev/null && echo "  screen: $shot"
+    } >&2
+    # Called inside $(...), the scenario itself must end as well.
+    ((BASH_SUBSHELL == 0)) || kill -TERM $$
+    exit 1
+}
+
+# wait_for DESCRIPTION COMMAND...: until COMMAND succeeds, at most WAIT_S seconds.
+wait_for() {
+    local what=$1 deadline=$((SECONDS + WAIT_S))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "never happened: $what"
+        sleep 0.05
+    done
+}
+
+# Lets the program see what was just typed: a further window or key change is awaited by wait_for, but
+# "nothing happens" needs a moment in which it could have happened.
+settle() { sleep "${1:-0.5}"; }
+
+wm_ready() { wmctrl -m 2>/dev/null | grep -q '^Name: ' && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q 'window id'; }
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+is_active() { [ "$(active_name)" = "$1" ] && is_mapped "$1"; }
+window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+# The window's id for the X tools; a window that is not shown fails the scenario (an empty id would make
+# xwininfo wait for a click).
+id_of() {
+    local id
+    id=$(window_of "$1")
+    [ -n "$id" ] || fail "no window '$1' is shown"
+    echo "$id"
+}
+is_mapped() { [ -n "$(window_of "$1")" ]; }
+is_unmapped() { [ -z "$(window_of "$1")" ]; }
+keys() { xdotool key --delay 1 "$@"; }
+click_at() { xdotool mousemove "$1" "$2" click 1; }
+program_running() { kill -0 "$program_pid" 2>/dev/null; }
+program_ended() { ! program_running; }
+
+# The window's frame: the outer rectangle the window manager draws, as "left top width height".
+frame_of() {
+    local id extents left right top bottom x y w h
+    id=$(id_of "$1")
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left right top bottom <<<"$extents"
+    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+    w=$(xwininfo -id "$id" | awk '/Width:/ {print $2}')
+    h=$(xwininfo -id "$id" | awk '/Height:/ {print $2}')
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+client_size_of() {
+    local id
+    id=$(id_of "$1")
+    echo "$(xwininfo -id "$id" | awk '/Width:/ {print $2}') $(xwininfo -id "$id" | awk '/Height:/ {print $2}')"
+}
+# Whether window A lies above window B in the window manager's stacking order.
+is_above() {
+    local a b
+    a=$(hex_id "$1")
+    b=$(hex_id "$2")
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' |
+        awk -v a="$a" -v b="$b" '$1 == a {ia = NR} $1 == b {ib = NR} END {exit !(ia > ib)}'
+}
+transient_for() { xprop -id "$(id_of "$1")" WM_TRANSIENT_FOR | sed -n 's/.*# //p'; }
+window_type() { xprop -id "$(id_of "$1")" _NET_WM_WINDOW_TYPE | sed 's/.*= //; s/,.*//'; }
+hex_id() { printf '0x%x' "$(id_of "$1")"; }
+
+start_desktop() {
+    local size=${1:-1024x768} fifo="$tmp/display"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$tmp/xvfb.log" 2>&1 &
+    pids+=($!)
+    echo $! >"$tmp/xvfb.pid"
+    read -r -t "$WAIT_S" display <"$fifo" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+    export DISPLAY=":$display"
+    if [ "$wm" = openbox ]; then "$wm" --sm-disable; else "$wm"; fi >"$tmp/wm.log" 2>&1 &
+    pids+=($!)
+    wait_for "$wm manages the screen" wm_ready
+}
+
+# start_program [VAR=value...]: the program from its own folder, as the launcher starts it.
+start_program() {
+    (cd "$(dirname "$program")" && exec env "$@" "$program") >"$tmp/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+    wait_for "the start screen is shown and active" is_active "$START"
+}
+
+# close_messages N: Esc on N message windows in turn, each once it is the active window.
+close_messages() {
+    local n
+    for ((n = 1; n <= $1; n++)); do
+        wait_for "message $n of $1 to close is active" is_active "$MESSAGE"
+        keys Escape
+        settle 0.2
+    done
+}
+
+to_calculator() {
+    keys F9
+    wait_for "the calculator is active" is_active "$CALC"
+}
+
+# The calculator's client area on the screen, for clicks at design positions.
+calc_client() {
+    local id
+    id=$(id_of "$CALC")
+    echo "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}') $(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')"
+}
+click_calc() {
+    local cx cy
+    read -r cx cy <<<"$(calc_client)"
+    click_at $((cx + $1)) $((cy + $2))
+}
+
+# --- scenarios -----------------------------------------------------------------------------------------
+
+# The first showing of each window is centred with the window's outer size, here with the window
+# manager's real frame: the frame's corner stands where the centring puts it.
+scenario_placement() {
+    start_desktop 1024x768
+    start_program
+    [ "$(frame_of "$START" | cut -d' ' -f1-2)" = "212 144" ] || fail "start screen's frame at $(frame_of "$START")"
+    [ "$(client_size_of "$START")" = "584 444" ] || fail "start screen's client area $(client_size_of "$START")"
+    to_calculator
+    [ "$(frame_of "$CALC" | cut -d' ' -f1-2)" = "212 144" ] || fail "calculator's frame at $(frame_of "$CALC")"
+    keys F9
+    wait_for "the first message is active" is_active "$MESSAGE"
+    [ "$(frame_of "$MESSAGE" | cut -d' ' -f1-2)" = "114 293" ] || fail "message's frame at $(frame_of "$MESSAGE")"
+    keys Escape
+    wait_for "the second message is active" is_active "$MESSAGE"
+    [ "$(frame_of "$MESSAGE" | cut -d' ' -f1-2)" = "114 293" ] || fail "second message's frame at $(frame_of "$MESSAGE")"
+    close_messages 10
+    wait_for "the calculator is active after the messages" is_active "$CALC"
+    # The hint window centres itself at every showing, truncating the first time, then rounding.
+    click_calc 244 104 # the "?" beside L1
+    wait_for "the set-up hint is active" is_active "$HINT"
+    [ "$(frame_of "$HINT" | cut -d' ' -f1-2)" = "49 45" ] || fail "first set-up hint's frame at $(frame_of "$HINT")"
+    keys F10
+    wait_for "the calculator is active after the hint" is_active "$CALC"
+    click_calc 244 104
+    wait_for "the set-up hint is active again" is_active "$HINT"
+    [ "$(frame_of "$HINT" | cut -d' ' -f1-2)" = "49 46" ] || fail "second set-up hint's frame at $(frame_of "$HINT")"
+    keys F10
+    wait_for "the calculator is active after the second hint" is_active "$CALC"
+}
+
+# A modal window cannot be buried: whatever the window manager activates behind it (a click on the
+# window below, the taskbar, Alt+Tab), the modal window comes forward and takes the keys.
+scenario_modal_on_top() {
+    start_desktop 1024x768
+    start_program
+    to_calculator
+
+    # The message window over the calculator: a click on the calculator's visible part.
+    keys F9
+    wait_for "the first message is active" is_active "$MESSAGE"
+    click_calc 100 60
+    settle
+    wait_for "the message is active again after a click on the calculator" is_active "$MESSAGE"
+    is_above "$MESSAGE" "$CALC" || fail "the calculator was raised over the message"
+    close_messages 11
+    wait_for "all eleven messages closed by Esc" is_unmapped "$MESSAGE"
+    wait_for "the calculator is active again" is_active "$CALC"
+
+    # The about window: the calculator activated as a taskbar or pager does.
+    keys F1
+    wait_for "the about window is active" is_active "$ABOUT"
+    wmctrl -i -a "$(hex_id "$CALC")"
+    settle
+    wait_for "the about window is active again after the calculator was activated" is_active "$ABOUT"
+    is_above "$ABOUT" "$CALC" || fail "the calculator was raised over the about window"
+    keys F10
+    wait_for "the about window closed by F10" is_unmapped "$ABOUT"
+    wait_for "the calculator is active after the about window" is_active "$CALC"
+
+    # The hint window over the calculator: a click on the calculator's title bar, the part still seen.
+    click_calc 524 69 # the "?" beside R1
+    wait_for "the hint window is active" is_active "$HINT"
+    local fx fy
+    read -r fx fy _ <<<"$(frame_of "$CALC")"
+    click_at $((fx + 100)) $((fy + 5))
+    settle
+    wait_for "the hint window is active again after a click on the calculator's title" is_active "$HINT"
+    is_above "$HINT" "$CALC" || fail "the calculator was raised over the hint window"
+    keys F10
+    wait_for "the hint window closed by F10" is_unmapped "$HINT"
+
+    # The start screen under the calculator, reached through the window manager: activated directly,
+    # then by Alt+Tab.
+    wait_for "the calculator is active after the hint window" is_active "$CALC"
+    wmctrl -i -a "$(hex_id "$START")"
+    settle
+    wait_for "the calculator is active again after the start screen was activated" is_active "$CALC"
+    is_above "$CALC" "$START" || fail "the start screen was raised over the calculator"
+    keys alt+Tab
+    settle
+    wait_for "the calculator is active after Alt+Tab" is_active "$CALC"
+    keys F10
+    wait_for "the program ends after F10 in the calculator" program_ended
+}
+
+# Keys typed before the window manager has activated a new modal window belong to it, in order.
+scenario_type_ahead() {
+    start_desktop 1024x768
+    start_program
+    to_calculator
+    # F9 opens the first of eleven messages; three Esc 1 ms behind it close three of them.
+    keys F9 Escape Escape Escape
+    wait_for "the fourth message is active" is_active "$MESSAGE"
+    settle
+    is_mapped "$MESSAGE" || fail "no message window left open after three Esc"
+    # Eight more, one at a time, leave none: the three typed ahead closed three.
+    close_messages 7
+    is_mapped "$MESSAGE" || fail "the messages ran out before the eleventh"
+    close_messages 1
+    wait_for "the eleventh Esc closes the last message" is_unmapped "$MESSAGE"
+    wait_for "the calculator is active after the messages" is_active "$CALC"
+    # The about window opened and closed at once, its F10 typed ahead.
+    keys F1 F10
+    settle 1
+    is_unmapped "$ABOUT" || fail "the about window stayed open after F1 F10"
+    wait_for "the calculator is active after the about window" is_active "$CALC"
+    # The start screen's hand-off typed ahead: F10 leaves the calculator and the program ends.
+    keys F10
+    wait_for "the program ends" program_ended
+}
+
+# Only the main window is a taskbar entry of its own: every window shown modally is a dialog that
+# belongs to the window it was opened from.
+scenario_taskbar() {
+    start_desktop 1024x768
+    start_program
+    [ -z "$(transient_for "$START")" ] || fail "the start screen belongs to another window"
+    [ "$(window_type "$START")" = "_NET_WM_WINDOW_TYPE_NORMAL" ] || fail "start screen is a $(window_type "$START")"
+    to_calculator
+    local calc start
+    calc=$(hex_id "$CALC") start=$(hex_id "$START")
+    [ "$(transient_for "$CALC")" = "$start" ] || fail "the calculator belongs to '$(transient_for "$CALC")', not $start"
+    [ "$(window_type "$CALC")" = "_NET_WM_WINDOW_TYPE_DIALOG" ] || fail "calculator is a $(window_type "$CALC")"
+    keys F9
+    wait_for "the first message is active" is_active "$MESSAGE"
+    [ "$(transient_for "$MESSAGE")" = "$calc" ] || fail "the message belongs to '$(transient_for "$MESSAGE")'"
+    keys F1
+    wait_for "the about window over the message is active" is_active "$ABOUT"
+    [ "$(transient_for "$ABOUT")" = "$(hex_id "$MESSAGE")" ] || fail "the about window belongs to '$(transient_for "$ABOUT")'"
+    [ "$(window_type "$ABOUT")" = "_NET_WM_WINDOW_TYPE_DIALOG" ] || fail "about window is a $(window_type "$ABOUT")"
+    # Alt+Tab cycles through the program's windows; it always ends on the window on top.
+    keys alt+Tab
+    settle
+    wait_for "the about window is active after Alt+Tab" is_active "$ABOUT"
+    keys alt+shift+Tab
+    settle
+    wait_for "the about window is active after Alt+Shift+Tab" is_active "$ABOUT"
+    keys F10
+    wait_for "the message is active after the about window" is_active "$MESSAGE"
+    close_messages 11
+    wait_for "the messages are closed" is_unmapped "$MESSAGE"
+    wait_for "the calculator is active after the messages" is_active "$CALC"
+    click_calc 524 69
+    wait_for "the hint window is active" is_active "$HINT"
+    [ "$(transient_for "$HINT")" = "$calc" ] || fail "the hint window belongs to '$(transient_for "$HINT")'"
+    keys F10
+    wait_for "the calculator is active after the hint" is_active "$CALC"
+}
+
+# A window disabled behind a modal one refuses the window system's close (the taskbar's or a pager's
+# close, the title bar's button) and stays where it is.
+scenario_close_disabled() {
+    start_desktop 1024x768
+    start_program
+    to_calculator
+    local start calc
+    start=$(hex_id "$START") calc=$(hex_id "$CALC")
+    wmctrl -i -c "$start"
+    settle
+    is_mapped "$START" || fail "the start screen vanished on the window system's close"
+    is_active "$CALC" || fail "the calculator lost the focus to the refused close"
+    wmctrl -i -c "$start"
+    settle
+    is_mapped "$START" || fail "the start screen vanished on the second close"
+    # The calculator behind a message: the same.
+    keys F9
+    wait_for "the first message is active" is_active "$MESSAGE"
+    wmctrl -i -c "$calc"
+    settle
+    is_mapped "$CALC" || fail "the calculator vanished on the window system's close behind a message"
+    program_running || fail "the program ended"
+    # The modal window itself closes from the title bar as always.
+    wmctrl -i -c "$(hex_id "$MESSAGE")"
+    wait_for "the second message is shown after the first was closed by the window manager" is_active "$MESSAGE"
+    close_messages 10
+    wait_for "the calculator is active after the messages" is_active "$CALC"
+    is_mapped "$START" || fail "the start screen is gone"
+    # Closing the calculator ends the program, the start screen with it.
+    wmctrl -i -c "$calc"
+    wait_for "the program ends when the calculator is closed" program_ended
+}
+
+# On a display scaled by 1.25 the hint window still takes the requested outer size in device pixels:
+# its client area is the request less the frame, scaled, and its controls scale.
+scenario_hidpi() {
+    start_desktop 1280x1024
+    start_program QT_SCALE_FACTOR=1.25
+    to_calculator
+    # Button3 is the sixth tab stop: Button1, the variant, L1, L2, R, then the "?".
+    keys Tab Tab Tab Tab Tab Return
+    wait_for "the set-up hint is active" is_active "$HINT"
+    local w h
+    read -r w h <<<"$(client_size_of "$HINT")"
+    # 926 x 677 device pixels less the 16 x 35 frame scaled by 1.25: 906 x 633.
+    ((w >= 904 && w <= 908 && h >= 631 && h <= 635)) || fail "hint client area $w x $h, not about 906 x 633"
+    keys F10
+    wait_for "the calculator is active after the hint" is_active "$CALC"
+    # Button4, nine tab stops on: R1 to A4, then its "?".
+    keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Return
+    wait_for "the position hint is active" is_active "$HINT"
+    read -r w h <<<"$(client_size_of "$HINT")"
+    # 694 x 462 less the scaled frame: 674 x 418.
+    ((w >= 672 && w <= 676 && h >= 416 && h <= 420)) || fail "hint client area $w x $h, not about 674 x 418"
+    keys F10
+    wait_for "the calculator is active after the second hint" is_active "$CALC"
+}
+
+# Under a Russian locale the decimal symbol is a comma; the keypad's decimal key types it in the input
+# fields whatever the layout makes of the key, while the main keyboard's point stays a point.
+scenario_keypad_comma() {
+    # The Russian locale is built for this run alone (the system's set of locales stays as it is); without
+    # it the C library would fall back to ASCII and the window titles would not be UTF-8.
+    mkdir -p "$tmp/locale"
+    localedef -i ru_RU -f UTF-8 "$tmp/locale/ru_RU.UTF-8" >/dev/null 2>&1 || fail "localedef ru_RU.UTF-8 failed"
+    start_desktop 1024x768
+    start_program LOCPATH="$tmp/locale" LANG=ru_RU.UTF-8 LC_ALL= LC_NUMERIC=
+    to_calculator
+    fill_fields() {
+        local last=$1
+        keys Tab Tab # the variant, then L1
+        for field in L1 L2 R R1 A1 R2 A2 R3 A3 R4 A4; do
+            if [ "$field" = A4 ]; then
+                keys 1 "$last" 5
+            else
+                keys 1 KP_Decimal 5
+            fi
+            case $field in
+            R) keys Tab Tab ;; # over the "?" beside L1
+            A4) ;;
+            *) keys Tab ;;
+            esac
+        done
+    }
+    # Every field typed on the keypad reads: F9 gives no message, and F1 behind it opens the about
+    # window over the calculator itself.
+    fill_fields KP_Decimal
+    keys F9 F1
+    wait_for "the about window is active" is_active "$ABOUT"
+    [ "$(transient_for "$ABOUT")" = "$(hex_id "$CALC")" ] || fail "a message came before the about window"
+    is_unmapped "$MESSAGE" || fail "a field typed on the keypad was not read"
+    keys F10
+    wait_for "the calculator is active" is_active "$CALC"
+    # The same with the main keyboard's point in A4: that one is reported, so the comma is in force.
+    keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab # from A4 round to "F9 - Выполнить"
+    fill_fields period
+    keys F9
+    wait_for "the point in A4 is reported" is_active "$MESSAGE"
+    keys Escape
+    wait_for "the calculator is active after the message" is_active "$CALC"
+}
+
+case $scenario in
+placement) scenario_placement ;;
+modal-on-top) scenario_modal_on_top ;;
+type-ahead) scenario_type_ahead ;;
+taskbar) scenario_taskbar ;;
+close-disabled) scenario_close_disabled ;;
+hidpi) scenario_hidpi ;;
+keypad-comma) scenario_keypad_comma ;;
+*)
+    echo "unknown scenario $scenario"
+    exit 2
+    ;;
+esac
+echo "PASS: $scenario"
