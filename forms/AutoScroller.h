@@ -18,9 +18,6 @@ public:
     // Call once the window's controls exist: their extent is taken from where they stand then.
     explicit AutoScroller(QWidget* window);
 
-    QScrollBar* Horizontal() const { return horizontal_; }
-    QScrollBar* Vertical() const { return vertical_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

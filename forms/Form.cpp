@@ -147,8 +147,7 @@ bool TForm::TypeDecimalSymbol(QWidget* target, const QKeyEvent* event) {
 }
 
 void TForm::HandleKeyRelease(QKeyEvent* event) {
-    int key = event->key();
-    FormKeyUp(key);
+    FormKeyUp(event->key());
 }
 
 void TForm::HandleFocusIn(QWidget* target, Qt::FocusReason reason) {
@@ -158,9 +157,7 @@ void TForm::HandleFocusIn(QWidget* target, Qt::FocusReason reason) {
 
 void TForm::FormKeyDown(int) {}
 
-void TForm::FormKeyUp(int& key) {
-    key = 0;
-}
+void TForm::FormKeyUp(int) {}
 
 void TForm::FormShow() {}
 

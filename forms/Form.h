@@ -56,7 +56,8 @@ signals:
 
 protected:
     virtual void FormKeyDown(int key);
-    virtual void FormKeyUp(int& key);
+    // Every key release ends here: the application consumes it, so no control ever sees one.
+    virtual void FormKeyUp(int key);
     virtual void FormShow();
     virtual void FormClose();
     // The focus moved into `control` from another control of this window (not a re-activation).

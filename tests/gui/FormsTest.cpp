@@ -50,10 +50,7 @@ public:
 
 protected:
     void FormKeyDown(int key) override { keysDown.push_back(key); }
-    void FormKeyUp(int& key) override {
-        ++keysUp;
-        TForm::FormKeyUp(key);
-    }
+    void FormKeyUp(int) override { ++keysUp; }
     void FormClose() override { ++closes; }
     void ControlEnter(QWidget* control) override { entered.push_back(control); }
 
