@@ -1,6 +1,7 @@
 // The core's number reading, writing and arithmetic against what the C library does for the same job.
 #include "bench/Harness.h"
 #include "calc/Alignment.h"
+#include "tests/support/X87Formula.h"
 
 #include <array>
 #include <cstdio>
@@ -118,18 +119,11 @@ void Formula(benchmark::State& state) {
 }
 
 // The same steps in the x87 unit's extended precision, with no fault checks: the hardware doing what
-// the core does on integers (x86 only, where long double has a 64-bit significand).
+// the core does on integers.
 calc::AlignmentResult ExtendedCorrections(const calc::AlignmentInput& in) {
-    const long double s = in.variant == 1 ? 1.0L : -1.0L;
-    const long double r = in.R;
-    const long double kL1 = in.L1 / r;
-    const long double kL2 = in.L2 / r;
-    const long double rz = (static_cast<long double>(in.R1) - in.R3) * s;
-    const long double az = static_cast<long double>(in.A1) - in.A3;
-    const long double ry = (static_cast<long double>(in.R2) - in.R4) * s;
-    const long double ay = static_cast<long double>(in.A2) - in.A4;
-    return {static_cast<double>((rz + az * kL1) / 2), static_cast<double>((rz + az * kL2) / 2),
-            static_cast<double>((ry + ay * kL1) / 2), static_cast<double>((ry + ay * kL2) / 2)};
+    const std::array<long double, 4> exact = support::X87Corrections(in);
+    return {static_cast<double>(exact[0]), static_cast<double>(exact[1]), static_cast<double>(exact[2]),
+            static_cast<double>(exact[3])};
 }
 
 void FormulaX87(benchmark::State& state) {

@@ -5,7 +5,9 @@
 
 #include "AdversarialInputs.h"
 #include "VectorWriter.h"
+#include "tests/support/X87Formula.h"
 
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -44,25 +46,12 @@ struct Outcome {
 
 // The formula as the x87 computes it: every step rounded to 64 bits, each result stored once as a
 // double; R = 0 faults before anything else, a stored result beyond the double range overflows.
-long double Correction(long double radial, long double axial, long double ratio) {
-    return (radial + axial * ratio) / 2.0L;
-}
-
 Outcome X87(const AlignmentInput& in) {
     if (in.R == 0) {
         return {std::nullopt,
                 in.L1 == 0 ? "Invalid floating point operation" : "Floating point division by zero"};
     }
-    const long double s = in.variant == 1 ? 1.0L : -1.0L;
-    const long double r = in.R;
-    const long double kL1 = in.L1 / r;
-    const long double kL2 = in.L2 / r;
-    const long double rz = (static_cast<long double>(in.R1) - in.R3) * s;
-    const long double az = static_cast<long double>(in.A1) - in.A3;
-    const long double ry = (static_cast<long double>(in.R2) - in.R4) * s;
-    const long double ay = static_cast<long double>(in.A2) - in.A4;
-    const long double exact[4] = {Correction(rz, az, kL1), Correction(rz, az, kL2), Correction(ry, ay, kL1),
-                                  Correction(ry, ay, kL2)};
+    const std::array<long double, 4> exact = support::X87Corrections(in);
     double stored[4];
     for (int i = 0; i < 4; ++i) {
         stored[i] = static_cast<double>(exact[i]);
