@@ -57,9 +57,12 @@ void TypeAhead::Deliver() {
             pending_.pop_front();
             continue;
         }
-        // Taken off first: delivering may open a modal window whose loop delivers the keys after it.
+        // Taken off first: delivering may open a modal window, and the keys after it are then delivered
+        // from that window's loop, which this call does not return to until the window has closed.
         const std::unique_ptr<QKeyEvent> event = std::move(pending_.front().event);
         pending_.pop_front();
+        if (!pending_.empty())
+            retry_.start();
         const QKeyEvent* const outer = delivering_;
         delivering_ = event.get();
         QCoreApplication::sendEvent(target->windowHandle(), event.get());

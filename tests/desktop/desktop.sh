@@ -271,6 +271,20 @@ scenario_type_ahead() {
     settle 1
     is_unmapped "$ABOUT" || fail "the about window stayed open after F1 F10"
     wait_for "the calculator is active after the about window" is_active "$CALC"
+    # Long bursts, each modal window closing while the window manager still activates the one before:
+    # eleven Esc behind F9 close the eleven messages, no more and no fewer (a twelfth would reach the
+    # calculator, one lost leaves a message open).
+    keys F9 Escape Escape Escape Escape Escape Escape Escape Escape Escape Escape Escape
+    wait_for "the calculator is active after F9 and eleven Esc" is_active "$CALC"
+    settle
+    is_unmapped "$MESSAGE" || fail "a message is left open after F9 and eleven Esc"
+    # The about window twice: a lost F1 lets F10 leave the calculator and end the program, a lost F10
+    # leaves the about window open.
+    keys F1 F10 F1 F10
+    settle 1
+    program_running || fail "the program ended after F1 F10 F1 F10"
+    is_unmapped "$ABOUT" || fail "the about window stayed open after F1 F10 F1 F10"
+    wait_for "the calculator is active after the about window twice" is_active "$CALC"
     # The start screen's hand-off typed ahead: F10 leaves the calculator and the program ends.
     keys F10
     wait_for "the program ends" program_ended
