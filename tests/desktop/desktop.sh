@@ -86,22 +86,23 @@ click_at() { xdotool mousemove "$1" "$2" click 1; }
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
 program_ended() { ! program_running; }
 
+# The window's client area on the screen, as "left top width height".
+client_of() {
+    xwininfo -id "$(id_of "$1")" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
 # The window's frame: the outer rectangle the window manager draws, as "left top width height".
 frame_of() {
-    local id extents left right top bottom x y w h
-    id=$(id_of "$1")
-    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    local extents left right top bottom x y w h
+    extents=$(xprop -id "$(id_of "$1")" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     read -r left right top bottom <<<"$extents"
-    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
-    w=$(xwininfo -id "$id" | awk '/Width:/ {print $2}')
-    h=$(xwininfo -id "$id" | awk '/Height:/ {print $2}')
+    read -r x y w h <<<"$(client_of "$1")"
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 client_size_of() {
-    local id
-    id=$(id_of "$1")
-    echo "$(xwininfo -id "$id" | awk '/Width:/ {print $2}') $(xwininfo -id "$id" | awk '/Height:/ {print $2}')"
+    local x y w h
+    read -r x y w h <<<"$(client_of "$1")"
+    echo "$w $h"
 }
 # Whether window A lies above window B in the window manager's stacking order.
 is_above() {
@@ -151,15 +152,10 @@ to_calculator() {
     wait_for "the calculator is active" is_active "$CALC"
 }
 
-# The calculator's client area on the screen, for clicks at design positions.
-calc_client() {
-    local id
-    id=$(id_of "$CALC")
-    echo "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}') $(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')"
-}
+# A click at a design position inside the calculator's client area.
 click_calc() {
-    local cx cy
-    read -r cx cy <<<"$(calc_client)"
+    local cx cy w h
+    read -r cx cy w h <<<"$(client_of "$CALC")"
     click_at $((cx + $1)) $((cy + $2))
 }
 

@@ -474,28 +474,25 @@ private slots:
             return area;
         };
         QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
+        // The focused control's top-left corner lies in the part of the window that can be seen.
+        auto focusShown = [&visible] {
+            const QWidget* focus = QApplication::focusWidget();
+            return visible().contains(focus->mapTo(FormCentr, QPoint(0, 0)));
+        };
         for (int i = 0; i < 23; ++i) { // the whole cycle, round to Button1
             PressKey(FormCentr, Qt::Key_Tab);
-            QWidget* focus = QApplication::focusWidget();
-            const QRect place(focus->mapTo(FormCentr, QPoint(0, 0)), focus->size());
-            QVERIFY2(visible().intersects(place), qPrintable(focus->objectName()));
-            QVERIFY2(visible().contains(place.topLeft()), qPrintable(focus->objectName()));
+            QVERIFY2(focusShown(), qPrintable(QApplication::focusWidget()->objectName()));
         }
         QCOMPARE(QApplication::focusWidget(), FormCentr->Button1);
         for (int i = 0; i < 22; ++i) { // and backwards, Button1 to Button2 the other way
             PressKey(FormCentr, Qt::Key_Backtab);
-            QWidget* focus = QApplication::focusWidget();
-            const QRect place(focus->mapTo(FormCentr, QPoint(0, 0)), focus->size());
-            QVERIFY2(visible().contains(place.topLeft()), qPrintable(focus->objectName()));
+            QVERIFY2(focusShown(), qPrintable(QApplication::focusWidget()->objectName()));
         }
         QCOMPARE(QApplication::focusWidget(), FormCentr->RadioGroup1->findChildren<QRadioButton*>().value(1));
         PressKey(FormCentr, Qt::Key_Backtab);
         for (int i = 0; i < 22; ++i) { // forwards once more
             PressKey(FormCentr, Qt::Key_Tab);
-            QWidget* focus = QApplication::focusWidget();
-            const QRect place(focus->mapTo(FormCentr, QPoint(0, 0)), focus->size());
-            QVERIFY2(visible().intersects(place), qPrintable(focus->objectName()));
-            QVERIFY2(visible().contains(place.topLeft()), qPrintable(focus->objectName()));
+            QVERIFY2(focusShown(), qPrintable(QApplication::focusWidget()->objectName()));
         }
         QCOMPARE(QApplication::focusWidget(), FormCentr->Button2);
 
