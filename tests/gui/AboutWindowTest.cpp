@@ -113,11 +113,11 @@ private slots:
         AddLayoutRow({"Label7", "Panel2", {-16, 240, 583, 50}, "г. Екатеринбург", 24, true, false, kYellow});
     }
     void layout() {
-        QFETCH(ControlSpec, spec);
+        QFETCH(DesignedControl, designed);
         QString differences;
         ModalScript script;
         script.When(FormAbout, [&](QWidget* window) {
-            differences = LayoutDifferences(FormAbout, spec);
+            differences = LayoutDifferences(FormAbout, designed);
             PressKey(window, Qt::Key_F10);
         });
         PressKey(FormCentr, Qt::Key_F1);

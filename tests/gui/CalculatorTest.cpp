@@ -83,8 +83,8 @@ private slots:
                           QRect(18, labelTops[i], 100, 24), QString::fromUtf8(labels[i]), 19, false});
     }
     void layout() {
-        QFETCH(ControlSpec, spec);
-        const QString differences = LayoutDifferences(FormCentr, spec);
+        QFETCH(DesignedControl, designed);
+        const QString differences = LayoutDifferences(FormCentr, designed);
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 

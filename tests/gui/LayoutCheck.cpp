@@ -12,11 +12,11 @@
 namespace guitest {
 
 void AddLayoutColumn() {
-    QTest::addColumn<ControlSpec>("spec");
+    QTest::addColumn<DesignedControl>("designed");
 }
 
-void AddLayoutRow(const ControlSpec& spec) {
-    QTest::newRow(qPrintable(spec.name)) << spec;
+void AddLayoutRow(const DesignedControl& designed) {
+    QTest::newRow(qPrintable(designed.name)) << designed;
 }
 
 namespace {
@@ -36,29 +36,29 @@ void Compare(QStringList& differences, const char* what, const T& seen, const T&
 
 } // namespace
 
-QString LayoutDifferences(const QWidget* window, const ControlSpec& spec) {
-    const auto* control = window->findChild<QWidget*>(spec.name);
+QString LayoutDifferences(const QWidget* window, const DesignedControl& designed) {
+    const auto* control = window->findChild<QWidget*>(designed.name);
     if (!control)
-        return QStringLiteral("no control %1 in %2").arg(spec.name, window->objectName());
+        return QStringLiteral("no control %1 in %2").arg(designed.name, window->objectName());
     QStringList differences;
-    Compare(differences, "parent", control->parentWidget()->objectName(), spec.parent);
-    Compare(differences, "geometry", control->geometry(), spec.geometry);
-    Compare(differences, "text", ShownText(control), spec.text);
-    if (spec.pixelHeight) {
+    Compare(differences, "parent", control->parentWidget()->objectName(), designed.parent);
+    Compare(differences, "geometry", control->geometry(), designed.geometry);
+    Compare(differences, "text", ShownText(control), designed.text);
+    if (designed.pixelHeight) {
         const QFont font = control->font();
         Compare(differences, "font", font.families().value(0), QStringLiteral("MS Sans Serif"));
-        Compare(differences, "pixel height", font.pixelSize(), spec.pixelHeight);
-        Compare(differences, "bold", font.bold(), spec.bold);
-        Compare(differences, "underline", font.underline(), spec.underline);
+        Compare(differences, "pixel height", font.pixelSize(), designed.pixelHeight);
+        Compare(differences, "bold", font.bold(), designed.bold);
+        Compare(differences, "underline", font.underline(), designed.underline);
     }
-    if (spec.color.isValid()) {
+    if (designed.color.isValid()) {
         const auto role =
             qobject_cast<const forms::TPanel*>(control) ? QPalette::Window : QPalette::WindowText;
-        Compare(differences, "colour", control->palette().color(role), spec.color);
+        Compare(differences, "colour", control->palette().color(role), designed.color);
     }
-    if (spec.alignment) {
+    if (designed.alignment) {
         const auto* label = qobject_cast<const QLabel*>(control);
-        Compare(differences, "alignment", label ? int(label->alignment()) : -1, int(spec.alignment));
+        Compare(differences, "alignment", label ? int(label->alignment()) : -1, int(designed.alignment));
     }
     return differences.join(QLatin1Char('\n'));
 }

@@ -12,10 +12,11 @@ class QWidget;
 namespace guitest {
 
 // One control as a window's design table gives it.
-struct ControlSpec {
-    ControlSpec() = default;
-    ControlSpec(QString name, QString parent, QRect geometry, QString text, int pixelHeight = 0,
-                bool bold = false, bool underline = false, QColor color = {}, Qt::Alignment alignment = {})
+struct DesignedControl {
+    DesignedControl() = default;
+    DesignedControl(QString name, QString parent, QRect geometry, QString text, int pixelHeight = 0,
+                    bool bold = false, bool underline = false, QColor color = {},
+                    Qt::Alignment alignment = {})
         : name(std::move(name))
         , parent(std::move(parent))
         , geometry(geometry)
@@ -37,14 +38,14 @@ struct ControlSpec {
     Qt::Alignment alignment = {}; // a label's alignment; empty: not checked
 };
 
-// The column a layout table fills with one ControlSpec a row.
+// The column a layout table fills with one DesignedControl a row.
 void AddLayoutColumn();
-void AddLayoutRow(const ControlSpec& spec);
+void AddLayoutRow(const DesignedControl& designed);
 
-// What differs between the control named in `spec` inside `window` and its table row, one line per
+// What differs between the control named in `designed` inside `window` and its design, one line per
 // difference; empty when it matches. Called while the window is shown, as a modal one is gone after.
-QString LayoutDifferences(const QWidget* window, const ControlSpec& spec);
+QString LayoutDifferences(const QWidget* window, const DesignedControl& designed);
 
 } // namespace guitest
 
-Q_DECLARE_METATYPE(guitest::ControlSpec)
+Q_DECLARE_METATYPE(guitest::DesignedControl)

@@ -63,11 +63,11 @@ private slots:
         AddLayoutRow({"Button1", "NSOForm", {352, 112, 75, 25}, "OK", 11, false});
     }
     void layout() {
-        QFETCH(ControlSpec, spec);
+        QFETCH(DesignedControl, designed);
         QString differences;
         ModalScript script;
         script.When(NSOForm, [&](QWidget* window) {
-            differences = LayoutDifferences(NSOForm, spec);
+            differences = LayoutDifferences(NSOForm, designed);
             PressKey(window, Qt::Key_Escape);
         });
         ShowMessageWindow(QStringLiteral("Неверно задан коэффициент \"L1\" !!!"));

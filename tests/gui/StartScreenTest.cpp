@@ -85,9 +85,9 @@ private slots:
                       centred});
     }
     void layout() {
-        QFETCH(ControlSpec, spec);
+        QFETCH(DesignedControl, designed);
         ShowStartScreen();
-        const QString differences = LayoutDifferences(Form0, spec);
+        const QString differences = LayoutDifferences(Form0, designed);
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 
