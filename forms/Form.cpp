@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>

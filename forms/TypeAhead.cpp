@@ -1,6 +1,5 @@
 #include "forms/TypeAhead.h"
 
-#include "forms/Form.h"
 #include "forms/WindowDisabler.h"
 
 #include <QCoreApplication>
@@ -11,12 +10,6 @@
 namespace forms {
 
 namespace {
-
-// A window takes keys while it is shown, enabled and not closing.
-bool TakesKeys(const QWidget* window) {
-    const auto* form = qobject_cast<const TForm*>(window);
-    return window->isVisible() && window->isEnabled() && !(form && form->IsClosing());
-}
 
 // A key that finds no window for this long is dropped rather than typed into a later, unrelated one.
 constexpr qint64 kGiveUpMs = 2000;
@@ -31,7 +24,7 @@ TypeAhead::TypeAhead(QObject* parent)
 
 bool TypeAhead::Take(QWidget* widget, const QKeyEvent* event) {
     // A window just hidden may still have the keyboard for a moment: what reaches it is typed ahead too.
-    if (event == delivering_ || (pending_.empty() && TakesKeys(widget)))
+    if (event == delivering_ || (pending_.empty() && WindowDisabler::TakesKeys(widget)))
         return false;
     Pending key{widget, std::unique_ptr<QKeyEvent>(event->clone()), {}};
     key.waiting.start();
@@ -41,7 +34,7 @@ bool TypeAhead::Take(QWidget* widget, const QKeyEvent* event) {
 }
 
 QWidget* TypeAhead::TargetFor(const QWidget* origin) {
-    if (origin && TakesKeys(origin))
+    if (origin && WindowDisabler::TakesKeys(origin))
         return const_cast<QWidget*>(origin);
     return WindowDisabler::ModalTop();
 }

@@ -30,12 +30,15 @@ WindowDisabler::WindowDisabler(const QWidget* except) {
     }
 }
 
+bool WindowDisabler::TakesKeys(const QWidget* window) {
+    const auto* form = qobject_cast<const TForm*>(window);
+    return window->isVisible() && window->isEnabled() && !(form && form->IsClosing());
+}
+
 QWidget* WindowDisabler::ModalTop() {
     QWidget* top = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        const auto* form = qobject_cast<const TForm*>(window);
-        if (!window->isVisible() || !window->isEnabled() || window->windowType() == Qt::Popup ||
-            window->windowType() == Qt::ToolTip || (form && form->IsClosing()))
+        if (!TakesKeys(window) || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
             continue;
         if (top)
             return nullptr;

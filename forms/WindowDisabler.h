@@ -24,8 +24,11 @@ public:
     // The window that was active when the modal one came up: the one the modal window belongs to.
     QWidget* Previous() const { return previous_; }
 
-    // While windows are disabled behind a modal one, the one window that still takes input: visible,
-    // enabled and no popup. Null when there is none, or more than one, as while a modal window is
+    // A window takes keys while it is shown, enabled and not closing.
+    static bool TakesKeys(const QWidget* window);
+
+    // While windows are disabled behind a modal one, the one window that still takes input: it takes keys
+    // and is no popup. Null when there is none, or more than one, as while a modal window is
     // closing and the windows behind it are not yet enabled again.
     static QWidget* ModalTop();
 

@@ -1,6 +1,6 @@
 #include "forms/X11Keyboard.h"
 
-#include "forms/Form.h"
+#include "forms/WindowDisabler.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -21,12 +21,9 @@ namespace {
 
 // The X window `id` belongs to a window of the program that takes keys now.
 bool TakesKeys(xcb_window_t id) {
-    for (const QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->internalWinId() != id)
-            continue;
-        const auto* form = qobject_cast<const TForm*>(widget);
-        return widget->isVisible() && widget->isEnabled() && !(form && form->IsClosing());
-    }
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->internalWinId() == id)
+            return WindowDisabler::TakesKeys(widget);
     return false;
 }
 
