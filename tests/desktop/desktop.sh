@@ -99,6 +99,12 @@ frame_of() {
     read -r x y w h <<<"$(client_of "$1")"
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
+# expect_frame_at WINDOW "LEFT TOP" WHAT: the window's frame stands there.
+expect_frame_at() {
+    local frame
+    frame=$(frame_of "$1")
+    [ "$(cut -d' ' -f1-2 <<<"$frame")" = "$2" ] || fail "$3's frame at $frame, expected $2"
+}
 client_size_of() {
     local x y w h
     read -r x y w h <<<"$(client_of "$1")"
@@ -166,27 +172,27 @@ click_calc() {
 scenario_placement() {
     start_desktop 1024x768
     start_program
-    [ "$(frame_of "$START" | cut -d' ' -f1-2)" = "212 144" ] || fail "start screen's frame at $(frame_of "$START")"
+    expect_frame_at "$START" "212 144" "start screen"
     [ "$(client_size_of "$START")" = "584 444" ] || fail "start screen's client area $(client_size_of "$START")"
     to_calculator
-    [ "$(frame_of "$CALC" | cut -d' ' -f1-2)" = "212 144" ] || fail "calculator's frame at $(frame_of "$CALC")"
+    expect_frame_at "$CALC" "212 144" "calculator"
     keys F9
     wait_for "the first message is active" is_active "$MESSAGE"
-    [ "$(frame_of "$MESSAGE" | cut -d' ' -f1-2)" = "114 293" ] || fail "message's frame at $(frame_of "$MESSAGE")"
+    expect_frame_at "$MESSAGE" "114 293" "message"
     keys Escape
     wait_for "the second message is active" is_active "$MESSAGE"
-    [ "$(frame_of "$MESSAGE" | cut -d' ' -f1-2)" = "114 293" ] || fail "second message's frame at $(frame_of "$MESSAGE")"
+    expect_frame_at "$MESSAGE" "114 293" "second message"
     close_messages 10
     wait_for "the calculator is active after the messages" is_active "$CALC"
     # The hint window centres itself at every showing, truncating the first time, then rounding.
     click_calc 244 104 # the "?" beside L1
     wait_for "the set-up hint is active" is_active "$HINT"
-    [ "$(frame_of "$HINT" | cut -d' ' -f1-2)" = "49 45" ] || fail "first set-up hint's frame at $(frame_of "$HINT")"
+    expect_frame_at "$HINT" "49 45" "first set-up hint"
     keys F10
     wait_for "the calculator is active after the hint" is_active "$CALC"
     click_calc 244 104
     wait_for "the set-up hint is active again" is_active "$HINT"
-    [ "$(frame_of "$HINT" | cut -d' ' -f1-2)" = "49 46" ] || fail "second set-up hint's frame at $(frame_of "$HINT")"
+    expect_frame_at "$HINT" "49 46" "second set-up hint"
     keys F10
     wait_for "the calculator is active after the second hint" is_active "$CALC"
 }
