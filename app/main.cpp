@@ -11,6 +11,6 @@ int main(int argc, char* argv[]) {
     forms::TApplication application(argc, argv);
     forms::LoadQtTranslations(application);
     QApplication::setWindowIcon(QIcon(forms::StoredPicture(QStringLiteral(":/pictures/icon.png"), "png")));
-    const ApplicationForms forms;
+    const ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen);
     return application.Run(Form0);
 }

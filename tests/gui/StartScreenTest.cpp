@@ -8,8 +8,11 @@
 #include "calc/UnitCentr.h"
 #include "forms/Image.h"
 #include "forms/Panel.h"
+#include "windows/NSOUnit.h"
 #include "windows/UnitAbout.h"
+#include "windows/UnitCnt2.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
@@ -222,6 +225,43 @@ private slots:
         QVERIFY(startScreenDisabled);
         QCOMPARE(calculatorAt, startScreenAt); // same size, centred the same way
         QVERIFY(!Form0->isVisible());
+        QVERIFY(!FormCentr->isVisible());
+    }
+
+    void laterWindowsAreMadeOnceTheStartScreenIsPainted() {
+        forms_.reset();
+        forms_ = std::make_unique<ApplicationForms>(ApplicationForms::Creation::AfterStartScreen);
+        QVERIFY(!FormCentr && !FormCent2 && !FormAbout && !NSOForm);
+        ShowStartScreen();
+        QVERIFY(QTest::qWaitFor([] { return FormCentr && FormCent2 && FormAbout && NSOForm; }, 2000));
+        QVERIFY(!FormCentr->isVisible());
+        QCOMPARE(QApplication::focusWidget(), Form0->Button5);
+    }
+
+    void keysTypedBeforeTheCalculatorExistsAreHandledThere() {
+        forms_.reset();
+        forms_ = std::make_unique<ApplicationForms>(ApplicationForms::Creation::AfterStartScreen);
+        Form0->Show();
+        QVERIFY(!FormCentr); // no event processed yet: nothing painted, nothing more made
+        // A second F9 already in the queue: the calculator, not there yet, computes with its eleven empty
+        // fields and reports each of them.
+        for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(Form0->windowHandle(),
+                                        new QKeyEvent(type, Qt::Key_F9, Qt::NoModifier));
+        QStringList messages;
+        ModalScript script;
+        for (int i = 0; i < 11; ++i)
+            script.When([] { return static_cast<QWidget*>(NSOForm); },
+                        [&](QWidget* window) {
+                            messages << NSOForm->Label1->text();
+                            PressKey(window, Qt::Key_Escape);
+                        });
+        script.When([] { return static_cast<QWidget*>(FormCentr); },
+                    [](QWidget* window) { PressKey(window, Qt::Key_F10); });
+        PressKey(Form0, Qt::Key_F9); // returns when the calculator has closed
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(messages.size(), 11);
+        QCOMPARE(messages.first(), QStringLiteral("Неверно задан коэффициент \"L1\" !!!"));
         QVERIFY(!FormCentr->isVisible());
     }
 
