@@ -10,7 +10,6 @@
 #include "windows/UnitCnt2.h"
 
 #include <QEvent>
-#include <QPixmap>
 
 ApplicationForms::ApplicationForms(Creation creation)
     : form0_(std::make_unique<TForm0>()) {
@@ -41,13 +40,7 @@ bool ApplicationForms::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
         // Queued: the paint under way completes and reaches the screen first.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                CreateLaterWindows();
-                QMetaObject::invokeMethod(this, &ApplicationForms::PrepareCalculator, Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ApplicationForms::CreateLaterWindows, Qt::QueuedConnection);
     }
     return false;
 }
@@ -63,13 +56,4 @@ void ApplicationForms::CreateLaterWindows() {
     FormAbout = formAbout_.get();
     nsoForm_ = std::make_unique<TNSOForm>();
     NSOForm = nsoForm_.get();
-}
-
-void ApplicationForms::PrepareCalculator() {
-    if (FormCentr->isVisible())
-        return;
-    const qreal scale = FormCentr->devicePixelRatioF();
-    QPixmap canvas(FormCentr->size() * scale);
-    canvas.setDevicePixelRatio(scale);
-    FormCentr->render(&canvas);
 }

@@ -35,9 +35,6 @@ protected:
 private:
     // The four windows behind the start screen, in their order; nothing when they exist already.
     void CreateLaterWindows();
-    // Draws the calculator once where nobody sees it, so that its fonts and glyphs are ready when F9
-    // first shows it.
-    void PrepareCalculator();
 
     std::unique_ptr<TForm0> form0_;
     std::unique_ptr<TFormCentr> formCentr_;
