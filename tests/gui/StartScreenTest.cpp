@@ -8,10 +8,12 @@
 #include "calc/UnitCentr.h"
 #include "forms/Image.h"
 #include "forms/Panel.h"
+#include "forms/PictureFile.h"
 #include "windows/NSOUnit.h"
 #include "windows/UnitAbout.h"
 #include "windows/UnitCnt2.h"
 
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -136,10 +138,46 @@ private slots:
         QCOMPARE(Form0->palette().color(QPalette::Window), QColor(0, 0, 255));
         QCOMPARE(Form0->font().pixelSize(), 11);
         QVERIFY(!(Form0->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(Form0->Image1->Picture().size(), QSize(992, 280));
-        QCOMPARE(Form0->Image2->Picture().size(), QSize(216, 217));
-        QCOMPARE(Form0->Image3->Picture().size(), QSize(216, 217));
         QCOMPARE(QApplication::focusWidget(), Form0->Button5);
+    }
+
+    void picturesLookLikeTheirSourcesStretched_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("banner") << "Image1"
+                                << ":/pictures/banner.bmp" << QByteArray("bmp");
+        QTest::newRow("emblem jpeg") << "Image2"
+                                     << ":/pictures/emblem.jpg" << QByteArray("jpeg");
+        QTest::newRow("emblem bitmap") << "Image3"
+                                       << ":/pictures/emblem.bmp" << QByteArray("bmp");
+    }
+    void picturesLookLikeTheirSourcesStretched() {
+        QFETCH(QString, name);
+        QFETCH(QString, source);
+        QFETCH(QByteArray, format);
+        ShowStartScreen();
+        auto* image = Form0->Panel2->findChild<forms::TImage*>(name);
+        QVERIFY(image);
+        // Shown 1:1 at the design size, the pre-drawn copy...
+        QCOMPARE(image->Picture().size(), image->size());
+        // ...draws what the source stretched into the same box draws, to the pixel.
+        forms::TImage stretched(nullptr, "stretched", {QPoint(), image->size()});
+        stretched.SetPicture(forms::StoredPicture(source, format.constData()));
+        QCOMPARE(stretched.Picture().size(), QImageReader(source, format).size());
+        const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, stretched.grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+        // At another size the source is stretched instead, and back at the design size the copy returns.
+        const QSize designed = image->size();
+        Form0->SetOuterWidth(800);
+        QVERIFY(QTest::qWaitFor([&] { return Form0->Panel2->width() == 784; }, 2000));
+        if (name == QLatin1String("Image1")) {
+            QCOMPARE(image->Picture().size(), QImageReader(source, format).size());
+            Form0->SetOuterWidth(600);
+            QVERIFY(QTest::qWaitFor([&] { return Form0->Panel2->width() == 584; }, 2000));
+        }
+        QCOMPARE(image->Picture().size(), designed);
     }
 
     void widening_data() {
