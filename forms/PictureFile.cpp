@@ -84,8 +84,10 @@ QPixmap LoadPictureFile(const QString& fileName) {
 }
 
 QPixmap StoredPicture(const QString& resource, const char* format) {
+    // Kept in its format: converted, a picture with transparency (the icon) would be copied to the heap,
+    // and the window system converts it back to this format anyway.
     if (const QImage mapped = MappedBitmap(resource); !mapped.isNull())
-        return QPixmap::fromImage(mapped);
+        return QPixmap::fromImage(mapped, Qt::NoFormatConversion);
     QImageReader reader(resource, format);
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
