@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     forms::PreferX11InWaylandSession();
     forms::TApplication application(argc, argv);
     forms::LoadQtTranslations(application);
-    QApplication::setWindowIcon(QIcon(forms::StoredPicture(QStringLiteral(":/pictures/icon.png"), "png")));
-    const ApplicationForms forms;
+    QApplication::setWindowIcon(QIcon(forms::StoredPicture(QStringLiteral(":/pictures/icon.bmp"), "bmp")));
+    const ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen);
     return application.Run(Form0);
 }

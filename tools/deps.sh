@@ -31,8 +31,9 @@ test=(
 # The core on other platforms: GoogleTest's sources to build it for them, the ARM64 compiler and qemu,
 # MinGW-w64 and wine.
 cross=(googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64)
-# Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions.
-bench=(libbenchmark-dev strace valgrind)
+# Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions
+# (its callgrind.h marks the span a probe counts); the start-up is timed on Xvfb as on an X11 desktop.
+bench=(libbenchmark-dev strace valgrind xvfb)
 # CPack's Debian generator finds the libraries' packages with `file` and dpkg-shlibdeps.
 package=(file)
 

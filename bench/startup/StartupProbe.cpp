@@ -4,14 +4,17 @@
 #include "app/Unit0.h"
 #include "bench/startup/FirstPaintExit.h"
 #include "forms/Application.h"
+#include "forms/DesktopSession.h"
 #include "forms/PictureFile.h"
 
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    forms::PreferX11InWaylandSession();
     forms::TApplication application(argc, argv);
-    QApplication::setWindowIcon(QIcon(forms::StoredPicture(QStringLiteral(":/pictures/icon.png"), "png")));
-    const ApplicationForms forms;
+    forms::LoadQtTranslations(application);
+    QApplication::setWindowIcon(QIcon(forms::StoredPicture(QStringLiteral(":/pictures/icon.bmp"), "bmp")));
+    const ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen);
     const FirstPaintExit endOnPaint(Form0);
     return application.Run(Form0);
 }
