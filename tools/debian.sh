@@ -122,9 +122,13 @@ for release in "${releases[@]}"; do
     mount_into "$test/root/.cache/ccache" --bind "$CCACHE_DIR"
     stage "$release: copy, mounts and clone"
 
-    inside "$test" "cd '$root' && bash tools/test.sh" 2>&1 | tee "$work/$release-test.log" |
-        grep -E '^(Installing:|[0-9]+% tests passed|The following tests FAILED)|FAIL|Failed|warning:' || true
-    [ "${PIPESTATUS[0]}" -eq 0 ] || { tail -n 40 "$work/$release-test.log"; echo "== debian: $release: tools/test.sh failed"; exit 1; }
+    # The whole output is in build-debian/<release>-test.log; what matters is shown as it comes.
+    if ! inside "$test" "cd '$root' && bash tools/test.sh" 2>&1 | tee "$work/$release-test.log" |
+        { grep -E '^(Installing:|[0-9]+% tests passed|The following tests FAILED)|FAIL|Failed|warning:' || true; }; then
+        tail -n 40 "$work/$release-test.log"
+        echo "== debian: $release: tools/test.sh failed"
+        exit 1
+    fi
     no_warnings "$work/$release-test.log" "$release: tools/test.sh"
     stage "$release: tools/test.sh ($(grep -E 'tests passed' "$work/$release-test.log"))"
 
