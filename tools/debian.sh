@@ -124,7 +124,7 @@ for release in "${releases[@]}"; do
 
     # The whole output is in build-debian/<release>-test.log; what matters is shown as it comes.
     if ! inside "$test" "cd '$root' && bash tools/test.sh" 2>&1 | tee "$work/$release-test.log" |
-        { grep -E '^(Installing:|[0-9]+% tests passed|The following tests FAILED)|FAIL|Failed|warning:' || true; }; then
+        { grep --line-buffered -E '^(Installing:|[0-9]+% tests passed|The following tests FAILED)|FAIL|Failed|warning:' || true; }; then
         tail -n 40 "$work/$release-test.log"
         echo "== debian: $release: tools/test.sh failed"
         exit 1

@@ -449,7 +449,11 @@ scenario_keypad_comma() {
 # start of the program (in a chroot, from a package, under an emulator) is checked with.
 scenario_worked_example() {
     start_desktop 1024x768
-    start_program
+    # Without any locale, as in a container: the windows must still be found by their Cyrillic titles,
+    # which xdotool reads from the legacy WM_NAME, and numbers have the point.
+    start_program LANG= LANGUAGE= LC_ALL= LC_CTYPE= LC_NUMERIC= LC_MESSAGES=
+    [ "$(xprop -id "$(id_of "$START")" WM_NAME | sed 's/^[^=]*= //')" = "\"$START\"" ] ||
+        fail "the start screen's WM_NAME is $(xprop -id "$(id_of "$START")" WM_NAME)"
     to_calculator
     keys Tab Tab # the variant, then L1
     local value field n=0
