@@ -156,7 +156,8 @@ for release in "${releases[@]}"; do
         cp "$arm64_deb" "$work/"
         stage "$release: tools/package.sh arm64 (cross-built)"
         cp "$arm64_deb" "$test/tmp/"
-        inside "$test" "DEBIAN_FRONTEND=noninteractive apt-get install -qq -y --no-install-recommends /tmp/$(basename "$arm64_deb")" >/dev/null
+        inside "$test" "DEBIAN_FRONTEND=noninteractive apt-get install -qq -y --no-install-recommends /tmp/$(basename "$arm64_deb")" \
+            >"$work/arm64-install.log" 2>&1 || { cat "$work/arm64-install.log"; exit 1; }
         [ "$(inside "$test" "dpkg-query -W -f='\${Architecture}' centrovka")" = arm64 ] || exit 1
         desktop "chroot '$test' /usr/bin/env -i DISPLAY=\"\$DISPLAY\" /bin/sh -c 'cd /usr/share/centrovka && exec qemu-aarch64 /usr/lib/centrovka/centrovka'" 120
         stage "$release: the arm64 package installed, its program under qemu-aarch64 (worked example, F10)"
