@@ -160,11 +160,19 @@ void Desktop::Key(unsigned long keysym, bool shift) {
     XFlush(display_);
 }
 
-void Desktop::Click(int x, int y) {
+bool Desktop::Click(int x, int y) {
     XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XSync(display_, False);
+    Window rootReturn = None, child = None;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask) ||
+        child == None)
+        return false;
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     XFlush(display_);
+    return true;
 }
 
 void Desktop::SendToRoot(Window window, Atom type, long l0, long l1, long l2, long l3, long l4) {

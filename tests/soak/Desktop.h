@@ -44,7 +44,8 @@ public:
     Window Focus();
 
     void Key(unsigned long keysym, bool shift);
-    void Click(int x, int y);
+    // A click of the left button, unless the point lies on the bare desktop: false then.
+    bool Click(int x, int y);
     void CloseRequest(Window window);
     void ActivateRequest(Window window);
     void MinimiseRequest(Window window);

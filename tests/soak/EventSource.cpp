@@ -52,7 +52,7 @@ template <typename Table> const auto& Choose(const Table& table, std::uint64_t d
 
 constexpr int kBurstOneIn = 8;
 constexpr int kLongestBurst = 10;
-constexpr int kLongestPauseMs = 30;
+constexpr int kLongestPauseMs = 20;
 
 } // namespace
 

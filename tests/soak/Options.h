@@ -16,8 +16,9 @@ struct Options {
     long sessionEvents = 2000; // each session starts the program afresh with the next seed
     int checkEvery = 20;
     std::chrono::milliseconds deadline{3000}; // for every answer the program owes
-    std::chrono::milliseconds quiet{250};     // no change on the desktop for this long: settled
+    std::chrono::milliseconds quiet{200};     // no change on the desktop for this long: settled
     std::chrono::milliseconds startDeadline{60000};
+    bool trace = false;                  // every event as it is sent
     std::set<std::string> expectFailing; // invariants with a known fault, reported but not failing
 };
 

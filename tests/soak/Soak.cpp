@@ -247,13 +247,13 @@ void Soak::Apply(const Event& event) {
             x = window.client.x + cx;
             y = window.client.y + cy;
         }
-        // A point off the screen is not clicked: clamped onto it, it could fall on the desktop, and a click
-        // there leaves no window active.
-        if (!Inside(desktop_.Screen(), x, y)) {
-            what += " of the " + std::string(NameOf(KindOf(window))) + ": off the screen";
+        // A click on the bare desktop leaves no window active, as it should: the soak clicks only the
+        // program's windows, and a window's place read during the window manager's animation of a
+        // minimise may be off the screen, or no longer where it was.
+        if (!Inside(desktop_.Screen(), x, y) || !desktop_.Click(x, y)) {
+            what += " of the " + std::string(NameOf(KindOf(window))) + ": not on it, not clicked";
             break;
         }
-        desktop_.Click(x, y);
         what += " of the " + std::string(NameOf(KindOf(window))) + " (" + std::to_string(x) + "," +
                 std::to_string(y) + ")";
         break;
@@ -296,6 +296,8 @@ void Soak::Apply(const Event& event) {
     }
     }
     recent_.push_back(std::to_string(sent_ + 1) + ": " + what + (event.delayMs ? "" : " (burst)"));
+    if (options_.trace)
+        std::printf("soak: %s\n", recent_.back().c_str());
     while (recent_.size() > kRecentEvents)
         recent_.pop_front();
 }
@@ -347,10 +349,15 @@ void Soak::ExpectActive(const char* after, Desktop::Clock::time_point deadline) 
         if (top.viewable && active == top.id && focus == top.id)
             return;
         if (Desktop::Clock::now() >= deadline) {
-            std::string what = std::string("the ") + NameOf(KindOf(top)) + " on top of the modal chain is " +
-                               (top.viewable ? "shown" : "not shown") + " but not active";
-            what += std::string(" ") + after;
-            Fail("active", what);
+            const auto holder = std::find_if(windows.begin(), windows.end(),
+                                             [active](const auto& w) { return w.id == active; });
+            const std::string activeName = holder != windows.end()
+                                               ? std::string("the ") + NameOf(KindOf(*holder))
+                                               : std::string("no window of the program");
+            Fail("active", std::string("the ") + NameOf(KindOf(top)) + " is on top of the modal chain" +
+                               (top.viewable ? "" : " but minimised") + ", and " + activeName +
+                               " is active " + after +
+                               (active == top.id && focus != top.id ? " (without the keyboard)" : ""));
         }
         std::this_thread::sleep_for(20ms);
     }

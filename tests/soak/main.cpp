@@ -17,7 +17,7 @@ void Usage() {
         stderr,
         "usage: soak_driver --program PATH [--artifacts DIR] [--replay COMMAND] [--seed S] [--events N]\n"
         "       [--session-events N] [--check-every N] [--deadline-ms MS] [--quiet-ms MS]\n"
-        "       [--expect-failing INVARIANT,...]\n"
+        "       [--expect-failing INVARIANT,...] [--trace]\n"
         "invariants: alive shown active probe exit\n");
     std::exit(2);
 }
@@ -27,6 +27,10 @@ soak::Options Parse(int argc, char** argv) {
     options.artifacts = ".";
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--trace") {
+            options.trace = true;
+            continue;
+        }
         if (i + 1 >= argc)
             Usage();
         const std::string value = argv[++i];

@@ -6,7 +6,7 @@
 #
 #   soak.sh --program BIN/centrovka --driver BUILD/tests/soak/soak_driver [--artifacts DIR]
 #           [--seed S] [--events N] [--session-events N] [--check-every N] [--deadline-ms MS]
-#           [--quiet-ms MS] [--expect-failing INVARIANT,...]
+#           [--quiet-ms MS] [--expect-failing INVARIANT,...] [--trace]
 #
 # The manual's opener is a stand-in on PATH that answers at a different pace each time (at once, after
 # 0.3 s, 1 s and 2.5 s, mostly refusing), so the late answers are soaked too and no viewer appears.
@@ -21,6 +21,7 @@ while (($#)); do
     --seed | --events | --session-events | --check-every | --deadline-ms | --quiet-ms | --expect-failing)
         (($# >= 2)) || { echo "soak.sh: $1 needs a value" >&2; exit 2; }
         pass+=("$1" "$2"); shift 2 ;;
+    --trace) pass+=("$1"); shift ;;
     *) echo "soak.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
