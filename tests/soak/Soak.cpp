@@ -371,7 +371,7 @@ void Soak::ExpectTop(WindowKind kind, Window before, const char* after, Desktop:
             if (top.viewable)
                 return;
             if (top.iconic)
-                Fail("probe", std::string("the ") + NameOf(kind) + " came up minimised " + after);
+                Fail("minimised", std::string("the ") + NameOf(kind) + " came up minimised " + after);
         }
         // Another window came up instead: the answer of something typed or opened earlier.
         if (top.id != before)
@@ -451,6 +451,8 @@ void Soak::Probe(const std::vector<ClientWindow>& windows) {
             ExpectTop(WindowKind::About, top.id, "on F1", Deadline());
             ExpectActive("after F1", Deadline());
             const auto shown = WaitWindows(Deadline());
+            if (KindOf(shown.back()) != WindowKind::About)
+                throw Interrupted{};
             desktop_.Watch(shown.back().id);
             Key(XK_F10);
             ExpectUnmapped(shown.back(), "on F10", Deadline());

@@ -16,10 +16,12 @@ namespace soak {
 
 enum class WindowKind { Start, Calculator, Message, Hint, About, ErrorBox };
 
-// Random input to the program on a real desktop, with its invariants checked every few events: it is
-// running; a window of it is managed; the window on top of its modal chain is shown and active and has the
-// keyboard; that window answers a probe key; and at the end F10 closes window after window until the
-// program ends with exit status 0.
+// Random input to the program on a real desktop, with its invariants checked every few events, each by
+// its name: "alive", it runs; "shown", a window of it is managed, the start screen among them; "active",
+// the window on top of its modal chain is shown, active and has the keyboard, once the input has settled
+// (or once the user came back to a minimised program); "probe", that window answers a probe key;
+// "minimised", a window the probe asks for does not come up minimised; "exit", at the end F10 closes
+// window after window until the program ends with exit status 0.
 class Soak {
 public:
     Soak(Desktop& desktop, const Options& options);

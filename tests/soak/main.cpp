@@ -18,7 +18,7 @@ void Usage() {
         "usage: soak_driver --program PATH [--artifacts DIR] [--replay COMMAND] [--seed S] [--events N]\n"
         "       [--session-events N] [--check-every N] [--deadline-ms MS] [--quiet-ms MS]\n"
         "       [--expect-failing INVARIANT,...] [--trace]\n"
-        "invariants: alive shown active probe exit\n");
+        "invariants: alive shown minimised active probe exit\n");
     std::exit(2);
 }
 
