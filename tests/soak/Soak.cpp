@@ -541,9 +541,13 @@ bool Soak::Report(const std::string& invariant, const std::string& what) {
     std::printf("  last events:\n");
     for (const auto& line : recent_)
         std::printf("    %s\n", line.c_str());
-    std::printf("  replay: %s --seed %llu --events %ld --check-every %d --deadline-ms %lld\n",
+    // The same known faults restart the program at the same events in the replay.
+    std::string expected;
+    for (const auto& name : options_.expectFailing)
+        expected += (expected.empty() ? " --expect-failing " : ",") + name;
+    std::printf("  replay: %s --seed %llu --events %ld --check-every %d --deadline-ms %lld%s\n",
                 options_.replay.c_str(), static_cast<unsigned long long>(seed_), std::max(sent_, 1L),
-                options_.checkEvery, static_cast<long long>(options_.deadline.count()));
+                options_.checkEvery, static_cast<long long>(options_.deadline.count()), expected.c_str());
     if (saved)
         std::printf("  screen: %s\n", shot.c_str());
     std::printf("  program's output: %s\n", log_.c_str());
