@@ -77,7 +77,7 @@ bool Inside(const Rect& r, int x, int y) {
     return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
 
-constexpr std::size_t kRecentEvents = 40;
+constexpr std::size_t kRecentEvents = 24;
 
 } // namespace
 
