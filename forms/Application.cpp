@@ -100,7 +100,9 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
         break;
     }
     case QEvent::LocaleChange:
-        emit DecimalSeparatorChanged(DecimalSeparator());
+        // Qt passes the application's change on to every widget; one announcement is enough.
+        if (receiver == this)
+            emit DecimalSeparatorChanged(DecimalSeparator());
         break;
     default:
         break;

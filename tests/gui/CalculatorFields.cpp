@@ -4,6 +4,7 @@
 
 #include "app/ApplicationForms.h"
 #include "calc/UnitCentr.h"
+#include "tests/support/WorkedExample.h"
 
 #include <QLineEdit>
 
@@ -32,6 +33,17 @@ QStringList Texts(const std::vector<QLineEdit*>& fields) {
 
 QStringList Results() {
     return Texts(ResultFields());
+}
+
+QStringList WorkedExampleTexts(const QMap<QString, QString>& changes) {
+    const calc::AlignmentInput& e = reference::kWorkedExample;
+    const std::pair<const char*, double> fields[] = {{"L1", e.L1}, {"L2", e.L2}, {"R", e.R},   {"R1", e.R1},
+                                                     {"A1", e.A1}, {"R2", e.R2}, {"A2", e.A2}, {"R3", e.R3},
+                                                     {"A3", e.A3}, {"R4", e.R4}, {"A4", e.A4}};
+    QStringList texts;
+    for (const auto& [label, value] : fields)
+        texts << changes.value(QString::fromLatin1(label), QString::number(value));
+    return texts;
 }
 
 void SetInputs(const QStringList& texts) {

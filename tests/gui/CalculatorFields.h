@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,10 @@ std::vector<QLineEdit*> InputFields();
 std::vector<QLineEdit*> ResultFields();
 QStringList Texts(const std::vector<QLineEdit*>& fields);
 QStringList Results();
+
+// The worked example's eleven texts in reading order, written with the point; `changes` replaces the
+// texts of some fields, named by their labels ({{"R", "-50"}}).
+QStringList WorkedExampleTexts(const QMap<QString, QString>& changes = {});
 
 // Fills the first inputs in reading order, as text set by the program (no entering, no typing).
 void SetInputs(const QStringList& texts);

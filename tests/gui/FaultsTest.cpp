@@ -352,8 +352,7 @@ private slots:
         // The default opener hands a readable file to the desktop's viewer: never let one through here.
         QVERIFY(!QFileInfo(kManual).isFile() || !QFileInfo(kManual).isReadable());
 
-        SetFields({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"},
-                  QStringLiteral("0.14"));
+        SetFields(WorkedExampleTexts(), QStringLiteral("0.14"));
         const QStringList before = Texts(AllFields());
         QString shown;
         ModalScript script;
@@ -374,7 +373,7 @@ private slots:
     // The message window is already open beneath the about window when the manual turns out missing:
     // it takes the new text, and its second showing goes to the error box.
     void missingManualOverAMessage() {
-        SetFields({"100", "300", "x", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetFields(WorkedExampleTexts({{"R", "x"}}));
         const QStringList before = Texts(AllFields());
         QString boxText;
         QString underneath;
@@ -420,7 +419,7 @@ private slots:
         QCOMPARE(first.decimalPoint(), was);
         QCOMPARE(second.decimalPoint(), now);
         const auto inputs = [](const QString& separator) {
-            QStringList texts{"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"};
+            QStringList texts = WorkedExampleTexts();
             texts.replaceInStrings(QStringLiteral("."), separator);
             return texts;
         };
@@ -535,7 +534,7 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, results);
-        SetFields({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetFields(WorkedExampleTexts());
         QLineEdit* target = InputFields()[field];
         QGuiApplication::clipboard()->setText(pasted);
         QTest::mouseClick(target, Qt::LeftButton);

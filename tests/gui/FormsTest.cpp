@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTranslator>
 
 #include <memory>
@@ -180,6 +181,20 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(uint, separator);
         QCOMPARE(uint(forms::TApplication::SeparatorOf(locale)), separator);
+    }
+
+    // Qt hands a change of the regional settings on to every widget; the program hears of it once.
+    void separatorChangeIsAnnouncedOnce() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        QSignalSpy changes(qobject_cast<forms::TApplication*>(qApp),
+                           &forms::TApplication::DecimalSeparatorChanged);
+        UseLocale(QLocale(QLocale::Russian, QLocale::Russia));
+        UseLocale(QLocale::c());
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(changes.at(0).at(0).value<char32_t>(), U',');
+        QCOMPARE(changes.at(1).at(0).value<char32_t>(), U'.');
     }
 
     void firstShowingIsCentredThenStaysWhereLeft() {
