@@ -495,6 +495,30 @@ type_number() {
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
 clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 
+# Found by the soak: a modal window minimised (with the windows below it) and then closed from the window
+# manager while minimised must come up normally the next time it is asked for.
+scenario_closed_minimised() {
+    start_desktop 1024x768
+    start_program
+    to_calculator
+    keys F1
+    wait_for "the about window is active" is_active "$ABOUT"
+    local about start
+    about=$(id_of "$ABOUT") start=$(hex_id "$START")
+    xdotool windowminimize "$about"
+    wait_for "the about window is minimised" is_unmapped "$ABOUT"
+    wmctrl -i -c "$(printf '0x%x' "$about")"
+    settle
+    # The program comes back from its taskbar entry.
+    wmctrl -i -a "$start"
+    wait_for "the calculator is active after the program came back" is_active "$CALC"
+    keys F1
+    wait_for "the about window is shown and active on F1 again" is_active "$ABOUT"
+    is_mapped "$CALC" || fail "the calculator is not shown under the about window"
+    keys F10
+    wait_for "the calculator is active after the about window" is_active "$CALC"
+}
+
 case $scenario in
 placement) scenario_placement ;;
 worked-example) scenario_worked_example ;;
@@ -504,6 +528,7 @@ taskbar) scenario_taskbar ;;
 close-disabled) scenario_close_disabled ;;
 hidpi) scenario_hidpi ;;
 keypad-comma) scenario_keypad_comma ;;
+closed-minimised) scenario_closed_minimised ;;
 *)
     echo "unknown scenario $scenario"
     exit 2
