@@ -8,6 +8,6 @@ int main(int argc, char* argv[]) {
     forms::PreferX11InWaylandSession();
     forms::TApplication application(argc, argv);
     SetUpApplication(application);
-    const ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen);
+    ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen); // not const: it makes windows later
     return application.Run(Form0);
 }

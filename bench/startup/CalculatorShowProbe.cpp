@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     forms::PreferX11InWaylandSession();
     forms::TApplication application(argc, argv);
     SetUpApplication(application);
-    const ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen);
+    ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen); // not const: it makes windows later
 
     std::unique_ptr<FirstShowTimer> timer;
     QTimer idle; // the program is left alone for a while after its start, as a user takes a moment to read

@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
     forms::PreferX11InWaylandSession();
     forms::TApplication application(argc, argv);
     SetUpApplication(application);
-    const ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen);
+    ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen); // not const: it makes windows later
     const FirstPaintExit endOnPaint(Form0);
     return application.Run(Form0);
 }
