@@ -2,14 +2,13 @@
 // has been painted and the program has made its other windows, F9 is pressed on the start screen as the
 // keyboard would; printed is the CPU time in milliseconds until the calculator has been painted.
 #include "app/ApplicationForms.h"
+#include "app/Startup.h"
 #include "app/Unit0.h"
 #include "bench/startup/FirstShowTimer.h"
 #include "calc/UnitCentr.h"
 #include "forms/Application.h"
 #include "forms/DesktopSession.h"
-#include "forms/PictureFile.h"
 
-#include <QIcon>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
@@ -19,9 +18,8 @@
 int main(int argc, char* argv[]) {
     forms::PreferX11InWaylandSession();
     forms::TApplication application(argc, argv);
-    forms::LoadQtTranslations(application);
-    QApplication::setWindowIcon(QIcon(forms::StoredPicture(QStringLiteral(":/pictures/icon.bmp"), "bmp")));
-    const ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen);
+    SetUpApplication(application);
+    ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen); // not const: it makes windows later
 
     std::unique_ptr<FirstShowTimer> timer;
     QTimer idle; // the program is left alone for a while after its start, as a user takes a moment to read
