@@ -15,6 +15,9 @@ wm=${CENTROVKA_DESKTOP_WM:-openbox}
 # a UTF-8 one, whatever the caller has (a container often has none). The program gets the same, except
 # where a scenario gives it a locale of its own.
 export LC_ALL=C.UTF-8
+# A sanitized program ends with a leak report only for leaks of its own: libdbus keeps a buffer to the
+# end when there is no session bus (the suppressions the soak uses too).
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../soak" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 for tool in Xvfb xdotool xprop xwininfo wmctrl xclip "$wm"; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/deps.sh test installs it)"; exit 1; }
