@@ -614,6 +614,19 @@ private slots:
             (Deliveries{{&calculator, Qt::Key_F9}, {&message, Qt::Key_Escape}, {&calculator, Qt::Key_F1}}));
     }
 
+    // The control with the focus shows it from the first showing, before any key: the button Enter
+    // presses is seen. Drawn with the focus and without it, the button differs.
+    void theFocusIsShownFromTheFirstShowing() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.first);
+        const QImage focused = form.first->grab().toImage();
+        form.second->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = form.first->grab().toImage();
+        QVERIFY(focused != unfocused);
+    }
+
     void closingOnlyHidesAndKeepsState() {
         ProbeForm form("form");
         form.Show();
