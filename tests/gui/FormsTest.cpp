@@ -13,8 +13,10 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
+#include <QWindow>
 
 #include <memory>
 #include <set>
@@ -612,6 +614,70 @@ private slots:
         QCOMPARE(
             windows.delivered,
             (Deliveries{{&calculator, Qt::Key_F9}, {&message, Qt::Key_Escape}, {&calculator, Qt::Key_F1}}));
+    }
+
+    // A modal window minimised by the window manager comes back on top when the user reaches for the
+    // window behind it: activated (a taskbar, Alt+Tab) or clicked while it is the active one already.
+    void aMinimisedModalWindowComesBack_data() {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("the window behind activated") << false;
+        QTest::newRow("the window behind clicked") << true;
+    }
+    void aMinimisedModalWindowComesBack() {
+        QFETCH(bool, byClick);
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        bool minimised = false, backOnTop = false;
+        ModalScript script;
+        script
+            .When(&dialog,
+                  [&](QWidget*) {
+                      dialog.showMinimized();
+                      minimised = dialog.isMinimized();
+                      if (byClick)
+                          QTest::mouseClick(base.windowHandle(), Qt::LeftButton, {}, QPoint(150, 150));
+                      else
+                          base.activateWindow();
+                  })
+            .When(&dialog, [&](QWidget* window) {
+                backOnTop = !dialog.isMinimized() && !base.isEnabled();
+                window->close();
+            });
+        dialog.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(minimised);
+        QVERIFY(backOnTop);
+        QVERIFY(base.isEnabled());
+    }
+
+    // The error box is modal by the program's rules, like its windows: Qt blocks no window (Qt would drop
+    // the keys and activations of the windows it blocks), the box belongs to the window it came from, and
+    // a key typed to the disabled window behind it reaches the box.
+    void theErrorBoxIsAModalDialogOfItsWindow() {
+        ProbeForm form("form");
+        form.failOnFirst = true;
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        bool qtModal = true, belongs = false, formDisabled = false;
+        QPointer<QMessageBox> shown;
+        ModalScript script;
+        script.When([] { return static_cast<QWidget*>(VisibleErrorBox()); },
+                    [&](QWidget* box) {
+                        shown = static_cast<QMessageBox*>(box);
+                        qtModal = QGuiApplication::modalWindow() != nullptr;
+                        belongs = box->windowHandle()->transientParent() == form.windowHandle();
+                        formDisabled = !form.isEnabled();
+                        QTest::keyClick(form.windowHandle(), Qt::Key_Escape); // typed ahead to the form
+                    });
+        QTest::mouseClick(form.first, Qt::LeftButton);
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(!qtModal);
+        QVERIFY(belongs);
+        QVERIFY(formDisabled);
+        QVERIFY(!VisibleErrorBox());
+        QVERIFY(form.isEnabled());
+        QVERIFY(form.keysDown.empty()); // the Esc went to the box, not to the form behind it
     }
 
     // The control with the focus shows it from the first showing, before any key: the button Enter
