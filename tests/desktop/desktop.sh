@@ -202,6 +202,15 @@ fake_opener() {
     printf '#!/bin/sh\n%s\n' "$1" >"$tmp/bin/xdg-open"
     chmod +x "$tmp/bin/xdg-open"
 }
+# The calculator's about window open, on a desktop whose opener of documents answers as SCRIPT says.
+about_with_opener() {
+    fake_opener "$1"
+    start_desktop 1024x768
+    start_program PATH="$tmp/bin:$PATH"
+    to_calculator
+    keys F1
+    wait_for "the about window is active" is_active "$ABOUT"
+}
 # openbox's minimise button: the title bar's buttons stand at its right end, 16 pixels apart, minimise
 # left of maximise (drawn, greyed where the window cannot be maximised) and close.
 click_minimise() {
@@ -585,12 +594,7 @@ scenario_burst_f9_insert_f1() {
 # The desktop's opener says "no viewer" only after the about window has closed: nothing of it shows in
 # the calculator's place, in a message window of a bad field, or in an error box.
 scenario_late_refusal() {
-    fake_opener 'sleep 1; exit 3'
-    start_desktop 1024x768
-    start_program PATH="$tmp/bin:$PATH"
-    to_calculator
-    keys F1
-    wait_for "the about window is active" is_active "$ABOUT"
+    about_with_opener 'sleep 1; exit 3'
     keys F1
     sleep 0.15
     keys F10
@@ -627,12 +631,7 @@ scenario_late_refusal() {
 # The opener takes longer than a moment to answer: a refusal after 3 s is still reported, a viewer
 # that starts after 3 s gives no message.
 scenario_slow_opener() {
-    fake_opener 'sleep 3; [ -e "${0%/*}/viewer" ] && exit 0; exit 3'
-    start_desktop 1024x768
-    start_program PATH="$tmp/bin:$PATH"
-    to_calculator
-    keys F1
-    wait_for "the about window is active" is_active "$ABOUT"
+    about_with_opener 'sleep 3; [ -e "${0%/*}/viewer" ] && exit 0; exit 3'
     keys F1
     settle 2.5
     is_unmapped "$MESSAGE" || fail "the refusal came before the opener answered"

@@ -82,6 +82,13 @@ protected:
 // The type-ahead queue's view of the windows, set by the test: which take keys, which is on top,
 // whether one is going away; and every key the queue delivers, to which window.
 struct FakeWindows {
+    // `top`, if any, is the one window that takes keys.
+    explicit FakeWindows(QWidget* top = nullptr)
+        : top(top) {
+        if (top)
+            taking = {top};
+    }
+
     std::set<const QWidget*> taking;
     QWidget* top = nullptr;
     bool changing = false;
@@ -495,10 +502,8 @@ private slots:
 
     // The type-ahead queue on its own, its windows a stand-in: each path a key can take.
     void typeAheadLetsKeysThroughToAWindowThatTakesThem() {
-        QWidget a, b;
-        FakeWindows windows;
-        windows.taking = {&a};
-        windows.top = &a;
+        QWidget a;
+        FakeWindows windows(&a);
         forms::TypeAhead queue(nullptr, windows.Model());
         const QKeyEvent key = Press(Qt::Key_F9);
         QVERIFY(!queue.Take(&a, &key));
@@ -508,9 +513,7 @@ private slots:
 
     void typeAheadGivesKeysOfADisabledWindowToTheTopInOrder() {
         QWidget calculator, message;
-        FakeWindows windows;
-        windows.taking = {&message};
-        windows.top = &message;
+        FakeWindows windows(&message);
         forms::TypeAhead queue(nullptr, windows.Model());
         for (int key : {Qt::Key_Escape, Qt::Key_Insert, Qt::Key_F1}) {
             const QKeyEvent event = Press(key);
