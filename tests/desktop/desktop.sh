@@ -715,6 +715,21 @@ scenario_late_refusal() {
     keys Escape
     wait_for "the about window is active after the refusal" is_active "$ABOUT"
     keys F10
+    wait_for "the calculator is active after the third about window" is_active "$CALC"
+    # Over a message of a field the about window's refusal finds the message window open: the error box
+    # says so, is the active window and takes Esc.
+    keys F9
+    wait_for "the first message is active again" is_active "$MESSAGE"
+    keys F1
+    wait_for "the about window over the message is active" is_active "$ABOUT"
+    keys F1
+    wait_for "the error box over the about window" is_active "$BOX"
+    expect_on_top_soon "$BOX" "the error box of the refusal"
+    keys Escape
+    wait_for "the error box closed by Esc" is_unmapped "$BOX"
+    wait_for "the about window is active after the box" is_active "$ABOUT"
+    keys F10
+    close_messages 11
     wait_for "the calculator is active at the end" is_active "$CALC"
 }
 
