@@ -125,7 +125,7 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
         if (!form)
             break;
         if (event->type() == QEvent::KeyRelease) {
-            form->HandleKeyRelease(static_cast<QKeyEvent*>(event));
+            form->FormKeyUp(static_cast<QKeyEvent*>(event));
             return true;
         }
         if (event->type() == QEvent::KeyPress) {

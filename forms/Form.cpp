@@ -154,8 +154,8 @@ bool TForm::TypeDecimalSymbol(QWidget* target, const QKeyEvent* event) {
     return true;
 }
 
-void TForm::HandleKeyRelease(QKeyEvent* event) {
-    FormKeyUp(event->key());
+void TForm::FormKeyUp(QKeyEvent* event) {
+    event->accept();
 }
 
 void TForm::HandleFocusIn(QWidget* target, Qt::FocusReason reason) {
@@ -164,8 +164,6 @@ void TForm::HandleFocusIn(QWidget* target, Qt::FocusReason reason) {
 }
 
 void TForm::FormKeyDown(int) {}
-
-void TForm::FormKeyUp(int) {}
 
 void TForm::FormShow() {}
 
@@ -269,8 +267,9 @@ bool TForm::event(QEvent* event) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    // A window behind a modal one takes no orders from the desktop, and one on its way out no second one.
-    if ((event->spontaneous() && !isEnabled()) || closing_) {
+    // One on its way out takes no second close. (A window behind a modal one refuses the desktop's close
+    // in TApplication, before Qt acts on it.)
+    if (closing_) {
         event->ignore();
         return;
     }

@@ -40,7 +40,8 @@ public:
 
     // Called by the application for every key and focus event aimed at one of this window's controls.
     bool HandleKeyPress(QWidget* target, QKeyEvent* event);
-    void HandleKeyRelease(QKeyEvent* event);
+    // Every key release ends here, consumed: no control ever sees one.
+    void FormKeyUp(QKeyEvent* event);
     void HandleFocusIn(QWidget* target, Qt::FocusReason reason);
 
     // The control that gets the focus on the first activation: the first usable tab stop.
@@ -59,8 +60,6 @@ signals:
 
 protected:
     virtual void FormKeyDown(int key);
-    // Every key release ends here: the application consumes it, so no control ever sees one.
-    virtual void FormKeyUp(int key);
     virtual void FormShow();
     virtual void FormClose();
     // The focus moved into `control` from another control of this window (not a re-activation).

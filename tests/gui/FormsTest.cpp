@@ -51,13 +51,11 @@ public:
     QPushButton* first;
     QPushButton* second;
     std::vector<int> keysDown;
-    int keysUp = 0;
     int closes = 0;
     std::vector<QWidget*> entered;
 
 protected:
     void FormKeyDown(int key) override { keysDown.push_back(key); }
-    void FormKeyUp(int) override { ++keysUp; }
     void FormClose() override { ++closes; }
     void ControlEnter(QWidget* control) override { entered.push_back(control); }
 
@@ -358,7 +356,6 @@ private slots:
         // Shift arrives as a key of its own; F9 is seen as itself whatever is held with it.
         QCOMPARE(form.keysDown, (std::vector<int>{Qt::Key_Shift, Qt::Key_F9, Qt::Key_A}));
         QCOMPARE(form.field->text(), QStringLiteral("a")); // the preview does not consume the key
-        QCOMPARE(form.keysUp, 3);
         QCOMPARE(counter.releases, 0);
     }
 
