@@ -5,7 +5,9 @@
 #include "app/ApplicationForms.h"
 #include "calc/UnitCentr.h"
 #include "tests/support/WorkedExample.h"
+#include "windows/NSOUnit.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace guitest {
@@ -50,6 +52,20 @@ void SetInputs(const QStringList& texts) {
     const auto fields = InputFields();
     for (int i = 0; i < texts.size(); ++i)
         fields[i]->setText(texts[i]);
+}
+
+QStringList RunAndCollectMessages(int expected) {
+    QStringList seen;
+    ModalScript script;
+    for (int i = 0; i < expected; ++i)
+        script.When(NSOForm, [&seen](QWidget* window) {
+            seen << NSOForm->Label1->text();
+            PressKey(window, Qt::Key_Escape);
+        });
+    PressKey(FormCentr, Qt::Key_F9);
+    if (!script.Done())
+        seen << QStringLiteral("<%1>").arg(QString::fromUtf8(script.Report())); // fails the comparison
+    return seen;
 }
 
 bool OpenCalculator(std::unique_ptr<ApplicationForms>& forms) {

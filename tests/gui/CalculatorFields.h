@@ -32,6 +32,10 @@ QStringList WorkedExampleTexts(const QMap<QString, QString>& changes = {});
 // Fills the first inputs in reading order, as text set by the program (no entering, no typing).
 void SetInputs(const QStringList& texts);
 
+// Presses F9 in the calculator and answers every message window with Esc, returning the texts in order;
+// a message more or fewer than expected shows up in the list as the watchdog's report.
+QStringList RunAndCollectMessages(int expected);
+
 // Creates the program's five windows as at start-up and shows the calculator; true once it is active.
 [[nodiscard]] bool OpenCalculator(std::unique_ptr<ApplicationForms>& forms);
 
