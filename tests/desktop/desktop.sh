@@ -92,6 +92,8 @@ id_of() {
 }
 is_mapped() { [ -n "$(window_of "$1")" ]; }
 is_unmapped() { [ -z "$(window_of "$1")" ]; }
+# Whether the window manager still manages the window with this id (a minimised window included).
+is_managed() { xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")\b"; }
 keys() { xdotool key --delay 1 "$@"; }
 # Typed as one burst, with no delay between the keys.
 burst() { xdotool key --delay 0 "$@"; }
@@ -166,6 +168,8 @@ close_messages() {
     for ((n = 1; n <= $1; n++)); do
         wait_for "message $n of $1 to close is active" is_active "$MESSAGE"
         keys Escape
+        # The next message may come in the same X window, which nothing on the desktop tells apart from
+        # this one: a moment for this one to go.
         settle 0.2
     done
 }
@@ -565,7 +569,7 @@ scenario_closed_minimised() {
     xdotool windowminimize "$about"
     wait_for "the about window is minimised" is_unmapped "$ABOUT"
     wmctrl -i -c "$(printf '0x%x' "$about")"
-    settle
+    wait_for "the minimised about window closes" eval '! is_managed "$about"'
     # The program comes back from its taskbar entry.
     wmctrl -i -a "$start"
     wait_for "the calculator is active after the program came back" is_active "$CALC"
