@@ -3,10 +3,12 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/ErrorBox.h"
+#include "forms/FocusHandOver.h"
+#include "forms/ModalTop.h"
 #include "forms/Panel.h"
 #include "forms/Placement.h"
 #include "forms/WindowDisabler.h"
-#include "forms/X11Keyboard.h"
+#include "forms/X11Desktop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,8 +60,9 @@ void TForm::ShowModal() {
     if (windowType() != Qt::Dialog)
         setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     owner_ = disabler.Previous();
+    modal_ = true;
     show();
-    activateWindow();
+    ActivateOnceShown(this);
 
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -68,23 +71,28 @@ void TForm::ShowModal() {
     modalLoop_ = nullptr;
 
     hide();
+    // Where the window system reports the window off the screen only later, that report releases it.
+    if (QWindow* window = windowHandle(); window && !window->isExposed())
+        ReleaseNativeWindow();
+    modal_ = false;
     owner_ = nullptr;
     disabler.Restore();
 }
 
 void TForm::Show() {
     show();
-    activateWindow();
+    ActivateOnceShown(this);
 }
 
 void TForm::TakeOwner() {
     // The native window is made only now, after the placement: made earlier, it would be placed without
     // its frame.
-    if (!owner_ && !windowHandle())
+    if (!owner_ && !modal_ && !windowHandle())
         return;
     create();
     QWindow* owner = owner_ ? owner_->windowHandle() : nullptr;
     windowHandle()->setTransientParent(owner != windowHandle() ? owner : nullptr);
+    SetModalHint(this, modal_);
 }
 
 void TForm::PrepareShowing() {
@@ -246,24 +254,14 @@ QWidget* TForm::NextInContainer(QWidget* from, bool forward) const {
 }
 
 bool TForm::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        if (isEnabled()) {
-            lastActivated_ = std::chrono::steady_clock::now();
-        } else if (QWidget* top = WindowDisabler::ModalTop(); top && top != this) {
-            // The window manager activated a window behind a modal one (a click on it, the taskbar,
-            // Alt+Tab): the modal window comes forward instead, so the program never looks frozen.
-            if (top->isMinimized())
-                top->showNormal();
-            top->raise();
-            top->activateWindow();
-        }
-    }
+    if (event->type() == QEvent::WindowActivate && isEnabled())
+        lastActivated_ = std::chrono::steady_clock::now();
     return QWidget::event(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    // A window behind a modal one takes no orders from the desktop.
-    if (event->spontaneous() && !isEnabled()) {
+    // A window behind a modal one takes no orders from the desktop, and one on its way out no second one.
+    if ((event->spontaneous() && !isEnabled()) || closing_) {
         event->ignore();
         return;
     }
@@ -274,15 +272,18 @@ void TForm::closeEvent(QCloseEvent* event) {
         ReportFailure(std::current_exception());
         return;
     }
-    event->accept();
-    if (modalLoop_ && owner_) {
-        // The keyboard goes back to the window below before Qt unmaps and destroys this one, and the keys
-        // already typed to this one are taken in now: Qt drops the keys of a window it has destroyed.
-        closing_ = true;
-        if (TakeKeyboardNow(owner_))
-            QCoreApplication::processEvents();
+    if (!modalLoop_) {
+        event->accept();
+        emit Closed();
+        return;
     }
+    // Closed, a modal window stays until the window manager has given the window below the keyboard:
+    // keys the server sends it meanwhile still arrive (Qt would destroy it at once and drop them), and
+    // go on to the window below.
+    event->ignore();
+    closing_ = true;
     emit Closed();
+    HandFocusOver(this, owner_, [this] { hide(); });
 }
 
 void TForm::hideEvent(QHideEvent* event) {
@@ -300,6 +301,11 @@ void TForm::setVisible(bool visible) {
         TakeOwner();
     }
     QWidget::setVisible(visible);
+}
+
+void TForm::ReleaseNativeWindow() {
+    if (QWindow* window = windowHandle(); window && !isVisible())
+        window->destroy();
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

@@ -46,9 +46,12 @@ public:
     // The control that gets the focus on the first activation: the first usable tab stop.
     QWidget* FirstTabStop() const;
 
+    // Once a hidden window is off the screen, its native window goes, as Qt's own close would have it:
+    // the next showing is placed afresh. Not sooner: keys the server sent to it before it went are read
+    // only now.
+    void ReleaseNativeWindow();
+
     std::chrono::steady_clock::time_point LastActivated() const { return lastActivated_; }
-    // Closed but not hidden yet: it takes no more keys.
-    bool IsClosing() const { return closing_; }
 
 signals:
     // The window has been closed by any means (after FormClose).
@@ -91,6 +94,7 @@ private:
     std::vector<QPointer<QLineEdit>> numberFields_;
     QEventLoop* modalLoop_ = nullptr;
     QPointer<QWidget> owner_;
+    bool modal_ = false;
     bool closing_ = false;
     bool shownBefore_ = false;
     std::chrono::steady_clock::time_point lastActivated_{};

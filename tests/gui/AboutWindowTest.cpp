@@ -62,6 +62,8 @@ class AboutWindowTest : public QObject {
     std::unique_ptr<ApplicationForms> forms_;
     QStringList asked_; // the documents handed to the opener
     bool openerSucceeds_ = false;
+    std::function<void()> heldRefusal_; // a refusal kept back, to come when the test says
+    bool holdRefusal_ = false;
 
     // The calculator with L1 the only bad field, so F9 gives exactly one message.
     static void OneBadField() {
@@ -84,9 +86,13 @@ private slots:
         forms_ = std::make_unique<ApplicationForms>();
         asked_.clear();
         openerSucceeds_ = false;
+        holdRefusal_ = false;
+        heldRefusal_ = nullptr;
         FormAbout->SetDocumentOpener([this](const QString& file, const std::function<void()>& refused) {
             asked_ << file;
-            if (!openerSucceeds_)
+            if (holdRefusal_)
+                heldRefusal_ = refused;
+            else if (!openerSucceeds_)
                 refused();
         });
         FormCentr->Show();
@@ -318,7 +324,9 @@ private slots:
         QTest::newRow("a viewer takes it") << "exit 0" << true << false;
         QTest::newRow("no viewer for the type") << "exit 3" << true << true;
         QTest::newRow("the opener fails") << "exit 4" << true << true;
-        QTest::newRow("the refusal comes after a while") << "sleep 0.5; exit 3" << true << true;
+        // However long the opener takes, its answer counts, not the time it took.
+        QTest::newRow("the refusal comes after 3 s") << "sleep 3; exit 3" << true << true;
+        QTest::newRow("a viewer takes it after 3 s") << "sleep 3; exit 0" << true << false;
         QTest::newRow("the viewer runs inside the opener") << "exec sleep 30" << true << false;
         QTest::newRow("missing: nothing is started") << "exit 0" << false << true;
         QTest::newRow("no xdg-open: Qt's desktop services") << "" << true << false;
@@ -358,7 +366,17 @@ private slots:
         const QPointer<QProcess> verdict = forms::OpenDocument(kManual, [&refusals] { ++refusals; });
         // The desktop's answer never comes inside the call: the program does not wait for it.
         const int refusalsAtOnce = refusals;
-        QVERIFY(QTest::qWaitFor([&] { return !verdict || verdict->state() == QProcess::NotRunning; }, 10000));
+        const bool viewerInside = xdgOpen.startsWith(QStringLiteral("exec sleep"));
+        if (viewerInside) {
+            // Still running after a while is no answer either way: nothing is reported while it runs.
+            QTest::qWait(1500);
+            QVERIFY(verdict);
+            QCOMPARE(verdict->state(), QProcess::Running);
+        } else {
+            QVERIFY(
+                QTest::qWaitFor([&] { return !verdict || verdict->state() == QProcess::NotRunning; }, 10000));
+            QTest::qWait(50); // the answer is taken from the event loop
+        }
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         qputenv("PATH", path);
         QFile::remove(kManual);
@@ -375,7 +393,8 @@ private slots:
 
         // A viewer that runs inside xdg-open is no process of the program's, nor of its session: it goes
         // on when the program ends.
-        if (xdgOpen.startsWith(QStringLiteral("exec sleep"))) {
+        if (viewerInside) {
+            verdict->disconnect(); // its end here is the test's doing, no answer of the desktop's
             QFile pid(pidFile);
             QVERIFY(pid.open(QIODevice::ReadOnly));
             const pid_t viewer = pid.readAll().trimmed().toInt();
@@ -384,6 +403,80 @@ private slots:
             QVERIFY(getpgid(viewer) != getpgid(0));
             kill(viewer, SIGTERM);
         }
+    }
+
+    // The desktop's refusal comes later than the request, when the user may have moved on: it is shown over
+    // the showing of the about window that asked, and nowhere else.
+    void aLateRefusalGoesOnlyWhereItBelongs_data() {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the about window is still open") << "open" << true;
+        QTest::newRow("it has closed") << "closed" << false;
+        QTest::newRow("it has closed, a bad field's message is up") << "message" << false;
+        QTest::newRow("it has closed and opened again") << "reopened" << false;
+    }
+    void aLateRefusalGoesOnlyWhereItBelongs() {
+        QFETCH(QString, when);
+        QFETCH(bool, shown);
+        OneBadField();
+        const QString badField = QStringLiteral("Неверно задан коэффициент \"L1\" !!!");
+        holdRefusal_ = true;
+        QString line, underneath;
+        bool refusalOverAbout = false, noBox = true, calculatorOnTop = false;
+        const auto refuse = [&] {
+            QVERIFY(heldRefusal_);
+            heldRefusal_();
+            noBox = noBox && !VisibleErrorBox();
+        };
+        ModalScript script;
+        script.When(FormAbout, [](QWidget* about) { PressKey(about, Qt::Key_F1); });
+        if (when == QLatin1String("open")) {
+            script.When(FormAbout, [&](QWidget*) { refuse(); })
+                .When(NSOForm,
+                      [&](QWidget* message) {
+                          line = NSOForm->Label1->text();
+                          refusalOverAbout = FormAbout->isVisible() && !FormAbout->isEnabled();
+                          PressKey(message, Qt::Key_Escape);
+                      })
+                .When(FormAbout, [](QWidget* about) { PressKey(about, Qt::Key_F10); });
+        } else {
+            script.When(FormAbout, [](QWidget* about) { PressKey(about, Qt::Key_F10); });
+        }
+        PressKey(FormCentr, Qt::Key_F1);
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(QTest::qWaitFor([] { return FormCentr->isActiveWindow(); }, 2000));
+
+        ModalScript after(when == QLatin1String("closed") ? 500 : 5000);
+        if (when == QLatin1String("closed")) {
+            // A window that came up would fail this script: it has no step.
+            refuse();
+            calculatorOnTop = FormCentr->isEnabled() && !NSOForm->isVisible();
+            QVERIFY(calculatorOnTop);
+        } else if (when == QLatin1String("message")) {
+            after.When(NSOForm, [&](QWidget* message) {
+                refuse();
+                underneath = NSOForm->Label1->text();
+                PressKey(message, Qt::Key_Escape);
+            });
+            PressKey(FormCentr, Qt::Key_F9);
+        } else if (when == QLatin1String("reopened")) {
+            after.When(FormAbout, [&](QWidget* about) {
+                refuse();
+                PressKey(about, Qt::Key_F10);
+            });
+            PressKey(FormCentr, Qt::Key_F1);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return after.Finished(); }, 6000));
+        QVERIFY2(after.Done(), after.Report());
+        QCOMPARE(asked_, QStringList{kManual});
+        QVERIFY(noBox);
+        QCOMPARE(line, shown ? kNotFound : QString());
+        QCOMPARE(refusalOverAbout, shown);
+        if (when == QLatin1String("message"))
+            QCOMPARE(underneath, badField);
+        QVERIFY(!NSOForm->isVisible());
+        QVERIFY(!FormAbout->isVisible());
+        QVERIFY(FormCentr->isEnabled());
     }
 
     void aMessageUnderTheAboutWindowTakesTheNotFoundTextAndTheSecondShowingIsRefused() {

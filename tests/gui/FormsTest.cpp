@@ -6,7 +6,9 @@
 #include "forms/ErrorBox.h"
 #include "forms/Form.h"
 #include "forms/Placement.h"
+#include "forms/TypeAhead.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -16,6 +18,8 @@
 #include <QTranslator>
 
 #include <memory>
+#include <set>
+#include <utility>
 
 using namespace guitest;
 
@@ -73,6 +77,32 @@ protected:
         return false;
     }
 };
+
+// The type-ahead queue's view of the windows, set by the test: which take keys, which is on top,
+// whether one is going away; and every key the queue delivers, to which window.
+struct FakeWindows {
+    std::set<const QWidget*> taking;
+    QWidget* top = nullptr;
+    bool changing = false;
+    std::vector<std::pair<QWidget*, int>> delivered;
+    std::function<void(QWidget*, int)> onDeliver;
+
+    forms::TypeAhead::Windows Model() {
+        return {[this](const QWidget* window) { return taking.count(window) > 0; }, [this] { return top; },
+                [this] { return changing; },
+                [this](QWidget* target, QKeyEvent* event) {
+                    delivered.emplace_back(target, event->key());
+                    if (onDeliver)
+                        onDeliver(target, event->key());
+                }};
+    }
+};
+
+QKeyEvent Press(int key) {
+    return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier);
+}
+
+using Deliveries = std::vector<std::pair<QWidget*, int>>;
 
 } // namespace
 
@@ -474,6 +504,129 @@ private slots:
         QCOMPARE(form.secondClicks, 1);
         QCOMPARE(form.firstClicks, 1);
         QVERIFY(!form.first->isDown());
+    }
+
+    // The type-ahead queue on its own, its windows a stand-in: each path a key can take.
+    void typeAheadLetsKeysThroughToAWindowThatTakesThem() {
+        QWidget a, b;
+        FakeWindows windows;
+        windows.taking = {&a};
+        windows.top = &a;
+        forms::TypeAhead queue(nullptr, windows.Model());
+        const QKeyEvent key = Press(Qt::Key_F9);
+        QVERIFY(!queue.Take(&a, &key));
+        QVERIFY(windows.delivered.empty());
+        QCOMPARE(queue.Waiting(), std::size_t(0));
+    }
+
+    void typeAheadGivesKeysOfADisabledWindowToTheTopInOrder() {
+        QWidget calculator, message;
+        FakeWindows windows;
+        windows.taking = {&message};
+        windows.top = &message;
+        forms::TypeAhead queue(nullptr, windows.Model());
+        for (int key : {Qt::Key_Escape, Qt::Key_Insert, Qt::Key_F1}) {
+            const QKeyEvent event = Press(key);
+            QVERIFY(queue.Take(&calculator, &event));
+        }
+        QTest::qWait(20);
+        QCOMPARE(
+            windows.delivered,
+            (Deliveries{{&message, Qt::Key_Escape}, {&message, Qt::Key_Insert}, {&message, Qt::Key_F1}}));
+        QCOMPARE(queue.Waiting(), std::size_t(0));
+    }
+
+    // While a modal window goes away no window takes keys; they wait, without anything polling, until the
+    // windows change, then go to the window that takes keys by then, in order. Keys aimed at that window
+    // meanwhile queue behind them.
+    void typeAheadKeysWaitForAChangeOfTheWindows() {
+        QWidget calculator, message;
+        FakeWindows windows;
+        windows.changing = true;
+        forms::TypeAhead queue(nullptr, windows.Model());
+        for (int key : {Qt::Key_F9, Qt::Key_Escape}) {
+            const QKeyEvent event = Press(key);
+            QVERIFY(queue.Take(&message, &event));
+        }
+        QTest::qWait(100);
+        QVERIFY(windows.delivered.empty());
+        QCOMPARE(queue.Waiting(), std::size_t(2));
+
+        // The window below takes keys again; one typed to it now still comes after the waiting ones.
+        windows.changing = false;
+        windows.taking = {&calculator};
+        windows.top = &calculator;
+        const QKeyEvent late = Press(Qt::Key_F10);
+        QVERIFY(queue.Take(&calculator, &late));
+        queue.WindowsChanged();
+        QVERIFY(QTest::qWaitFor([&] { return queue.Waiting() == 0; }, 1000));
+        QCOMPARE(windows.delivered,
+                 (Deliveries{
+                     {&calculator, Qt::Key_F9}, {&calculator, Qt::Key_Escape}, {&calculator, Qt::Key_F10}}));
+    }
+
+    // A key that finds no window, with nothing under way that would bring one, is dropped rather than
+    // typed into a later, unrelated window: at once, or when the change it waited for brings no window.
+    void typeAheadDropsAKeyNoWindowWillTake() {
+        QWidget gone, later;
+        FakeWindows windows;
+        forms::TypeAhead queue(nullptr, windows.Model());
+        const QKeyEvent first = Press(Qt::Key_F1);
+        QVERIFY(queue.Take(&gone, &first));
+        QCOMPARE(queue.Waiting(), std::size_t(0));
+
+        windows.changing = true;
+        const QKeyEvent second = Press(Qt::Key_F10);
+        QVERIFY(queue.Take(&gone, &second));
+        QCOMPARE(queue.Waiting(), std::size_t(1));
+        windows.changing = false;
+        queue.WindowsChanged();
+        QVERIFY(QTest::qWaitFor([&] { return queue.Waiting() == 0; }, 1000));
+
+        windows.taking = {&later};
+        windows.top = &later;
+        queue.WindowsChanged();
+        QTest::qWait(20);
+        QVERIFY(windows.delivered.empty());
+    }
+
+    // A key that opens a modal window: the keys behind it go to that window from its own loop, and once it
+    // has closed the rest go to the window below, each once, in the order typed.
+    void typeAheadFollowsAWindowOpenedByAKey() {
+        QWidget calculator, message;
+        FakeWindows windows;
+        windows.changing = true;
+        forms::TypeAhead queue(nullptr, windows.Model());
+        windows.onDeliver = [&](QWidget* target, int key) {
+            if (target == &calculator && key == Qt::Key_F9) {
+                windows.taking = {&message};
+                windows.top = &message;
+                queue.WindowsChanged();
+                QEventLoop loop; // the message window's modal loop
+                QTimer watchdog;
+                QObject::connect(&watchdog, &QTimer::timeout, &loop, &QEventLoop::quit);
+                watchdog.start(2000);
+                while (windows.top == &message && watchdog.isActive())
+                    loop.processEvents(QEventLoop::WaitForMoreEvents);
+                QVERIFY2(watchdog.isActive(), "the message window never got its Esc");
+            } else if (target == &message && key == Qt::Key_Escape) {
+                windows.taking = {&calculator};
+                windows.top = &calculator;
+                queue.WindowsChanged();
+            }
+        };
+        for (int key : {Qt::Key_F9, Qt::Key_Escape, Qt::Key_F1}) {
+            const QKeyEvent event = Press(key);
+            QVERIFY(queue.Take(&calculator, &event));
+        }
+        windows.changing = false;
+        windows.taking = {&calculator};
+        windows.top = &calculator;
+        queue.WindowsChanged();
+        QVERIFY(QTest::qWaitFor([&] { return queue.Waiting() == 0; }, 3000));
+        QCOMPARE(
+            windows.delivered,
+            (Deliveries{{&calculator, Qt::Key_F9}, {&message, Qt::Key_Escape}, {&calculator, Qt::Key_F1}}));
     }
 
     void closingOnlyHidesAndKeepsState() {

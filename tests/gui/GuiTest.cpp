@@ -4,6 +4,7 @@
 #include "windows/NSOUnit.h"
 
 #include "forms/Form.h"
+#include "forms/WindowDisabler.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -168,7 +169,8 @@ void ModalScript::Poll() {
         return;
     }
     QWidget* window = steps_[next_].window();
-    if (!window || !window->isVisible() || !window->isEnabled() || !window->isActiveWindow())
+    // A window on its way out (handing the keyboard on) is no step's window any more.
+    if (!window || !forms::WindowDisabler::TakesKeys(window) || !window->isActiveWindow())
         return;
     Act action = steps_[next_].action;
     ++next_;
