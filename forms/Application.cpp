@@ -13,7 +13,11 @@
 #include <QStyleFactory>
 #include <QWindow>
 
+#include <clocale>
 #include <exception>
+#ifdef Q_OS_UNIX
+#include <langinfo.h>
+#endif
 
 namespace forms {
 
@@ -26,11 +30,25 @@ QWidget* TopLevelOf(const QWindow* window) {
     return nullptr;
 }
 
+// Qt's own texts are UTF-8 whatever the locale, but Xlib writes a window's legacy title (WM_NAME, which
+// xdotool and older window managers and taskbars read) through the C library's character type. Started
+// without a locale (a container, a service, env -i) the Cyrillic titles would reach the desktop garbled.
+// Only the character type changes: numbers keep the user's regional formats.
+void UseUtf8CharacterType() {
+#ifdef Q_OS_UNIX
+    const QByteArray codeset(nl_langinfo(CODESET));
+    if (codeset.compare("UTF-8", Qt::CaseInsensitive) != 0 &&
+        codeset.compare("utf8", Qt::CaseInsensitive) != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
     , typeAhead_(new TypeAhead(this)) {
+    UseUtf8CharacterType(); // after QApplication, which sets the locale from the environment
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // A window behind a modal one is disabled but keeps its look, as it would on the desktop it came from.
     QPalette palette = QApplication::palette();

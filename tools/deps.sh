@@ -6,6 +6,9 @@
 #   bash tools/deps.sh cross     the test set, plus the cross tool chains and emulators (tools/cross.sh)
 #   bash tools/deps.sh bench     the above run set, plus the benchmarks and their probes
 #   bash tools/deps.sh package   the above run set, plus what CPack needs for the .deb
+#   bash tools/deps.sh arm64     the package set, plus Debian's ARM64 cross compiler, Qt for ARM64 beside
+#                                this machine's (multiarch: adds the arm64 architecture to dpkg) and qemu
+#   bash tools/deps.sh debian    the test set, plus debootstrap for the Debian systems of tools/debian.sh
 set -euo pipefail
 
 # Building and running: the compiler and build tools, Qt and its Russian texts, xcb (the keyboard handed
@@ -15,26 +18,41 @@ run=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev qt6-translations-l10n libqpdf-dev
   fonts-dejavu-core fonts-liberation2
 )
+# Names that differ between the releases: the clang runtime carries clang's version (14 on Debian 12,
+# 19 on Debian 13).
+. /etc/os-release
+case "${VERSION_ID:-}" in
+  12) clang_rt=libclang-rt-14-dev ;;
+  *) clang_rt=libclang-rt-19-dev ;;
+esac
 # The tests: GoogleTest and the exact reference (GMP, MPFR); the desktop suite runs the program on Xvfb
-# under openbox, drives it with xdotool, reads the screen with wmctrl and x11-utils (xprop, xwininfo),
-# keeps a screenshot of a failure (imagemagick) and builds a Russian locale (locales); poppler reads the
-# built manual; the soak driver sends its input through Xlib and XTest (libx11-dev, libxtst-dev); the
-# install test validates the menu entry (desktop-file-utils) and the software-centre description
-# (appstream) and starts the entry with gio; clang and its runtime build the fuzzers.
+# under openbox, drives it with xdotool, reads the screen with wmctrl and x11-utils (xprop, xwininfo) and
+# the results through the clipboard (xclip), keeps a screenshot of a failure (imagemagick) and builds a
+# Russian locale (locales); poppler reads the built manual; the soak driver sends its input through Xlib
+# and XTest (libx11-dev, libxtst-dev); the install test validates the menu entry (desktop-file-utils) and
+# the software-centre description (appstream) and starts the entry with gio; clang and its runtime build
+# the fuzzers; ccache lets the several builds of the same sources share their compilations.
 test=(
   libgtest-dev libgmp-dev libmpfr-dev
-  xvfb openbox xdotool wmctrl x11-utils imagemagick locales libx11-dev libxtst-dev
+  xvfb openbox xdotool wmctrl x11-utils xclip imagemagick locales libx11-dev libxtst-dev
   poppler-utils
   desktop-file-utils libglib2.0-bin appstream
-  clang libclang-rt-14-dev
+  clang "$clang_rt" ccache
 )
 # The core on other platforms: GoogleTest's sources to build it for them, the ARM64 compiler and qemu,
 # MinGW-w64 and wine.
 cross=(googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64)
-# Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions.
-bench=(libbenchmark-dev strace valgrind)
+# Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions
+# (its callgrind.h marks the span a probe counts); the start-up is timed on Xvfb as on an X11 desktop.
+bench=(libbenchmark-dev strace valgrind xvfb)
 # CPack's Debian generator finds the libraries' packages with `file` and dpkg-shlibdeps.
 package=(file)
+# The ARM64 package: the program cross-built against Debian's arm64 Qt (the machine's own Qt gives the
+# build tools), its build-time generators and the program itself run under qemu-aarch64.
+arm64=(
+  crossbuild-essential-arm64 qemu-user
+  qt6-base-dev:arm64 qt6-svg-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libqpdf-dev:arm64
+)
 
 wanted=("${run[@]}")
 case "${1:-run}" in
@@ -43,7 +61,9 @@ case "${1:-run}" in
   cross) wanted+=("${test[@]}" "${cross[@]}") ;;
   bench) wanted+=("${bench[@]}") ;;
   package) wanted+=("${package[@]}") ;;
-  *) echo "usage: $0 [run|test|cross|bench|package]" >&2; exit 2 ;;
+  arm64) wanted+=("${package[@]}" "${arm64[@]}") ;;
+  debian) wanted+=("${test[@]}" debootstrap) ;;
+  *) echo "usage: $0 [run|test|cross|bench|package|arm64|debian]" >&2; exit 2 ;;
 esac
 
 # A package whose triggers are still pending is installed and usable.
@@ -63,5 +83,8 @@ sudo_cmd=()
 # Another package manager (unattended upgrades, a software centre) may hold the lock for a while:
 # wait for it instead of failing.
 apt=(apt-get -o DPkg::Lock::Timeout=600 -qq)
+if [ "${1:-}" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    "${sudo_cmd[@]}" dpkg --add-architecture arm64
+fi
 "${sudo_cmd[@]}" "${apt[@]}" update
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"

@@ -4,17 +4,28 @@
 # What is checked is what the desktop shows: which window is mapped, active, on top, where, how large.
 # Usage: desktop.sh PROGRAM SCENARIO [ARTIFACT_DIR]
 # Every wait has a deadline and the whole scenario a watchdog, so a fault fails it instead of hanging.
+#
+# The program elsewhere (in a chroot, under an emulator, installed from a package): CENTROVKA_DESKTOP_COMMAND
+# is a shell command that starts it on $DISPLAY (PROGRAM then only names it); CENTROVKA_DESKTOP_WAIT and
+# CENTROVKA_DESKTOP_WATCHDOG lengthen the deadlines for an emulated program.
 set -euo pipefail
 program=$1 scenario=$2 artifacts=${3:-.}
 wm=${CENTROVKA_DESKTOP_WM:-openbox}
+# The X tools hand window titles and the clipboard through the locale: the Cyrillic titles match only in
+# a UTF-8 one, whatever the caller has (a container often has none). The program gets the same, except
+# where a scenario gives it a locale of its own.
+export LC_ALL=C.UTF-8
+# A sanitized program ends with a leak report only for leaks of its own: libdbus keeps a buffer to the
+# end when there is no session bus (the suppressions the soak uses too).
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../soak" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-for tool in Xvfb xdotool xprop xwininfo wmctrl "$wm"; do
+for tool in Xvfb xdotool xprop xwininfo wmctrl xclip "$wm"; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/deps.sh test installs it)"; exit 1; }
 done
 
 readonly START="ООО Ливарта" CALC="Центровка механизмов" MESSAGE="Предупреждение !!!"
 readonly HINT="Центровка - подсказка" ABOUT="О программе" BOX="centrovka"
-readonly WAIT_S=10 WATCHDOG_S=100
+readonly WAIT_S=${CENTROVKA_DESKTOP_WAIT:-10} WATCHDOG_S=${CENTROVKA_DESKTOP_WATCHDOG:-100}
 
 tmp=$(mktemp -d)
 pids=()
@@ -139,7 +150,11 @@ start_desktop() {
 
 # start_program [VAR=value...]: the program from its own folder, as the launcher starts it.
 start_program() {
-    (cd "$(dirname "$program")" && exec env "$@" "$program") >"$tmp/program.log" 2>&1 &
+    if [ -n "${CENTROVKA_DESKTOP_COMMAND:-}" ]; then
+        bash -c "$CENTROVKA_DESKTOP_COMMAND" >"$tmp/program.log" 2>&1 &
+    else
+        (cd "$(dirname "$program")" && exec env "$@" "$program") >"$tmp/program.log" 2>&1 &
+    fi
     program_pid=$!
     pids+=("$program_pid")
     wait_for "the start screen is shown and active" is_active "$START"
@@ -477,6 +492,57 @@ scenario_keypad_comma() {
     wait_for "the calculator is active after the message" is_active "$CALC"
 }
 
+# The manual's worked example (variant 2, which the calculator starts with) typed in: F9 shows the four results the manual prints, read
+# back through the clipboard, and F10 in the calculator ends the program with status 0. What every other
+# start of the program (in a chroot, from a package, under an emulator) is checked with.
+scenario_worked_example() {
+    start_desktop 1024x768
+    # Without any locale, as in a container: the windows must still be found by their Cyrillic titles,
+    # which xdotool reads from the legacy WM_NAME, and numbers have the point.
+    start_program LANG= LANGUAGE= LC_ALL= LC_CTYPE= LC_NUMERIC= LC_MESSAGES=
+    [ "$(xprop -id "$(id_of "$START")" WM_NAME | sed 's/^[^=]*= //')" = "\"$START\"" ] ||
+        fail "the start screen's WM_NAME is $(xprop -id "$(id_of "$START")" WM_NAME)"
+    to_calculator
+    keys Tab Tab # the variant, then L1
+    local value field n=0
+    for value in 200 600 50 0.00 0.00 -0.20 0.00 -0.10 -0.04 0.10 -0.04; do
+        type_number "$value"
+        n=$((n + 1))
+        case $n in
+        3) keys Tab Tab ;; # over the "?" beside L1
+        11) ;;
+        *) keys Tab ;;
+        esac
+    done
+    keys F9
+    settle
+    is_active "$CALC" || fail "F9 on the worked example left the calculator (a message?)"
+    keys Tab Tab Tab Tab # A4's four "?" buttons
+    for field in "Z1 0.13" "Z2 0.29" "Y1 -0.07" "Y2 0.09"; do
+        keys Tab ctrl+a ctrl+c
+        wait_for "${field% *} shows ${field#* } (read through the clipboard)" clipboard_is "${field#* }"
+    done
+    keys F10
+    wait_for "the program ends after F10 in the calculator" program_ended
+    local status=0
+    wait "$program_pid" || status=$?
+    ((status == 0)) || fail "the program ended with status $status"
+}
+# type_number TEXT: digits, point and minus, key by key.
+type_number() {
+    local text=$1 i ks=()
+    for ((i = 0; i < ${#text}; i++)); do
+        case ${text:i:1} in
+        .) ks+=(period) ;;
+        -) ks+=(minus) ;;
+        *) ks+=("${text:i:1}") ;;
+        esac
+    done
+    keys "${ks[@]}"
+}
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+
 # Found by the soak: a modal window minimised (with the windows below it) and then closed from the window
 # manager while minimised must come up normally the next time it is asked for.
 scenario_closed_minimised() {
@@ -674,6 +740,7 @@ scenario_slow_opener() {
 
 case $scenario in
 placement) scenario_placement ;;
+worked-example) scenario_worked_example ;;
 modal-on-top) scenario_modal_on_top ;;
 type-ahead) scenario_type_ahead ;;
 taskbar) scenario_taskbar ;;

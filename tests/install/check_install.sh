@@ -4,6 +4,8 @@
 # Usage: check_install.sh CMAKE BUILD_DIR BUILD_BIN_DIR BUILD_ICON_DIR PROBE DESKTOP_FILE_VALIDATE GIO
 #        APPSTREAMCLI
 set -euo pipefail
+# The menu entry's Russian keys are read and compared as text: in a UTF-8 locale, whatever the caller's.
+export LC_ALL=C.UTF-8
 cmake=$1 build=$2 build_bin=$3 build_icons=$4 probe=$5 validate=$6 gio=$7 appstreamcli=$8
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/centrovka install.XXXXXX")

@@ -231,7 +231,7 @@ void ManualDocument::applyStyle() {
             // text before a table may stay behind when the table moves on, rather than leave a gap.
             const QTextBlock next = block.next();
             if (!block.textList() && next.isValid() &&
-                (next.textList() || block.text().trimmed().endsWith(':')))
+                (next.textList() || block.text().trimmed().endsWith(u':')))
                 keepWithNext_.insert(block.blockNumber());
         }
         if (level == 0 && !figure && format.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
