@@ -7,6 +7,7 @@
 #include "forms/ModalTop.h"
 #include "forms/Panel.h"
 #include "forms/Placement.h"
+#include "forms/SingleLine.h"
 #include "forms/WindowDisabler.h"
 #include "forms/X11Desktop.h"
 
@@ -178,6 +179,8 @@ void TForm::SetTabOrder(std::vector<QWidget*> order) {
 
 void TForm::SetNumberFields(std::vector<QLineEdit*> fields) {
     numberFields_.assign(fields.begin(), fields.end());
+    for (QLineEdit* field : fields)
+        field->setValidator(new SingleLine(field));
 }
 
 void TForm::OnClick(QAbstractButton* button, std::function<void()> handler) {
@@ -256,7 +259,13 @@ QWidget* TForm::NextInContainer(QWidget* from, bool forward) const {
 bool TForm::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && isEnabled())
         lastActivated_ = std::chrono::steady_clock::now();
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // The focused control shows its focus from the first showing, so Enter's button is seen before any
+    // key is pressed: Qt would show it only once the keyboard has moved the focus, and forgets that
+    // whenever the window is activated.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    return handled;
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

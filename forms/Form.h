@@ -69,7 +69,7 @@ protected:
     // The Tab cycle, first to last. A radio group stands for its selected item.
     void SetTabOrder(std::vector<QWidget*> order);
     // Fields that take numbers: there the keypad's decimal key types the user's decimal symbol, whatever
-    // the keyboard layout makes of it.
+    // the keyboard layout makes of it, and a pasted text keeps its first line only.
     void SetNumberFields(std::vector<QLineEdit*> fields);
     // Runs `handler` on every click of `button`; a failure it raises goes to the error box.
     void OnClick(QAbstractButton* button, std::function<void()> handler);

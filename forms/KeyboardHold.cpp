@@ -36,7 +36,9 @@ KeyboardHold::KeyboardHold(QObject* parent)
 }
 
 void KeyboardHold::Hold(QWidget* holder) {
-    if (!holder || !holder->isVisible() || QWidget::keyboardGrabber())
+    // Only X11 hands the focus over through a window manager that may lag behind.
+    if (!holder || !holder->isVisible() || QWidget::keyboardGrabber() ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     holder->grabKeyboard();
     if (QWidget::keyboardGrabber() != holder)

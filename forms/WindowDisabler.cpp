@@ -1,5 +1,6 @@
 #include "forms/WindowDisabler.h"
 
+#include "forms/Application.h"
 #include "forms/FocusHandOver.h"
 #include "forms/Form.h"
 
@@ -11,10 +12,10 @@ namespace forms {
 
 namespace {
 
-// The modal showings under way, innermost last.
-std::vector<const WindowDisabler*>& Showings() {
-    static std::vector<const WindowDisabler*> showings;
-    return showings;
+// The modal showings under way, innermost last; none where the application is no TApplication.
+std::vector<const WindowDisabler*>* Showings() {
+    auto* application = qobject_cast<TApplication*>(QCoreApplication::instance());
+    return application ? &application->ModalShowings() : nullptr;
 }
 
 } // namespace
@@ -46,7 +47,8 @@ WindowDisabler::WindowDisabler(const QWidget* modal)
     }
     for (const Disabled& entry : disabled_)
         entry.window->setEnabled(false);
-    Showings().push_back(this);
+    if (auto* showings = Showings())
+        showings->push_back(this);
 }
 
 bool WindowDisabler::TakesKeys(const QWidget* window) {
@@ -66,10 +68,10 @@ QWidget* WindowDisabler::ModalTop() {
 }
 
 bool WindowDisabler::Changing() {
-    const auto& showings = Showings();
-    return std::any_of(showings.begin(), showings.end(), [](const WindowDisabler* showing) {
-        return !showing->modal_ || !TakesKeys(showing->modal_);
-    });
+    const auto* showings = Showings();
+    return showings && std::any_of(showings->begin(), showings->end(), [](const WindowDisabler* showing) {
+               return !showing->modal_ || !TakesKeys(showing->modal_);
+           });
 }
 
 WindowDisabler::~WindowDisabler() {
@@ -80,7 +82,8 @@ void WindowDisabler::Restore() {
     if (restored_)
         return;
     restored_ = true;
-    std::erase(Showings(), this);
+    if (auto* showings = Showings())
+        std::erase(*showings, this);
     for (const Disabled& entry : disabled_) {
         if (!entry.window)
             continue;

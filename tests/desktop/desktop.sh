@@ -217,6 +217,15 @@ fake_opener() {
     printf '#!/bin/sh\n%s\n' "$1" >"$tmp/bin/xdg-open"
     chmod +x "$tmp/bin/xdg-open"
 }
+# The calculator's about window open, on a desktop whose opener of documents answers as SCRIPT says.
+about_with_opener() {
+    fake_opener "$1"
+    start_desktop 1024x768
+    start_program PATH="$tmp/bin:$PATH"
+    to_calculator
+    keys F1
+    wait_for "the about window is active" is_active "$ABOUT"
+}
 # openbox's minimise button: the title bar's buttons stand at its right end, 16 pixels apart, minimise
 # left of maximise (drawn, greyed where the window cannot be maximised) and close.
 click_minimise() {
@@ -675,12 +684,7 @@ scenario_burst_f9_insert_f1() {
 # The desktop's opener says "no viewer" only after the about window has closed: nothing of it shows in
 # the calculator's place, in a message window of a bad field, or in an error box.
 scenario_late_refusal() {
-    fake_opener 'sleep 1; exit 3'
-    start_desktop 1024x768
-    start_program PATH="$tmp/bin:$PATH"
-    to_calculator
-    keys F1
-    wait_for "the about window is active" is_active "$ABOUT"
+    about_with_opener 'sleep 1; exit 3'
     keys F1
     sleep 0.15
     keys F10
@@ -711,18 +715,28 @@ scenario_late_refusal() {
     keys Escape
     wait_for "the about window is active after the refusal" is_active "$ABOUT"
     keys F10
+    wait_for "the calculator is active after the third about window" is_active "$CALC"
+    # Over a message of a field the about window's refusal finds the message window open: the error box
+    # says so, is the active window and takes Esc.
+    keys F9
+    wait_for "the first message is active again" is_active "$MESSAGE"
+    keys F1
+    wait_for "the about window over the message is active" is_active "$ABOUT"
+    keys F1
+    wait_for "the error box over the about window" is_active "$BOX"
+    expect_on_top_soon "$BOX" "the error box of the refusal"
+    keys Escape
+    wait_for "the error box closed by Esc" is_unmapped "$BOX"
+    wait_for "the about window is active after the box" is_active "$ABOUT"
+    keys F10
+    close_messages 11
     wait_for "the calculator is active at the end" is_active "$CALC"
 }
 
 # The opener takes longer than a moment to answer: a refusal after 3 s is still reported, a viewer
 # that starts after 3 s gives no message.
 scenario_slow_opener() {
-    fake_opener 'sleep 3; [ -e "${0%/*}/viewer" ] && exit 0; exit 3'
-    start_desktop 1024x768
-    start_program PATH="$tmp/bin:$PATH"
-    to_calculator
-    keys F1
-    wait_for "the about window is active" is_active "$ABOUT"
+    about_with_opener 'sleep 3; [ -e "${0%/*}/viewer" ] && exit 0; exit 3'
     keys F1
     settle 2.5
     is_unmapped "$MESSAGE" || fail "the refusal came before the opener answered"

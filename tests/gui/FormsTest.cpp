@@ -13,9 +13,11 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTranslator>
+#include <QWindow>
 
 #include <memory>
 #include <set>
@@ -81,6 +83,13 @@ protected:
 // The type-ahead queue's view of the windows, set by the test: which take keys, which is on top,
 // whether one is going away; and every key the queue delivers, to which window.
 struct FakeWindows {
+    // `top`, if any, is the one window that takes keys.
+    explicit FakeWindows(QWidget* top = nullptr)
+        : top(top) {
+        if (top)
+            taking = {top};
+    }
+
     std::set<const QWidget*> taking;
     QWidget* top = nullptr;
     bool changing = false;
@@ -508,10 +517,8 @@ private slots:
 
     // The type-ahead queue on its own, its windows a stand-in: each path a key can take.
     void typeAheadLetsKeysThroughToAWindowThatTakesThem() {
-        QWidget a, b;
-        FakeWindows windows;
-        windows.taking = {&a};
-        windows.top = &a;
+        QWidget a;
+        FakeWindows windows(&a);
         forms::TypeAhead queue(nullptr, windows.Model());
         const QKeyEvent key = Press(Qt::Key_F9);
         QVERIFY(!queue.Take(&a, &key));
@@ -521,9 +528,7 @@ private slots:
 
     void typeAheadGivesKeysOfADisabledWindowToTheTopInOrder() {
         QWidget calculator, message;
-        FakeWindows windows;
-        windows.taking = {&message};
-        windows.top = &message;
+        FakeWindows windows(&message);
         forms::TypeAhead queue(nullptr, windows.Model());
         for (int key : {Qt::Key_Escape, Qt::Key_Insert, Qt::Key_F1}) {
             const QKeyEvent event = Press(key);
@@ -627,6 +632,83 @@ private slots:
         QCOMPARE(
             windows.delivered,
             (Deliveries{{&calculator, Qt::Key_F9}, {&message, Qt::Key_Escape}, {&calculator, Qt::Key_F1}}));
+    }
+
+    // A modal window minimised by the window manager comes back on top when the user reaches for the
+    // window behind it: activated (a taskbar, Alt+Tab) or clicked while it is the active one already.
+    void aMinimisedModalWindowComesBack_data() {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("the window behind activated") << false;
+        QTest::newRow("the window behind clicked") << true;
+    }
+    void aMinimisedModalWindowComesBack() {
+        QFETCH(bool, byClick);
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        bool minimised = false, backOnTop = false;
+        ModalScript script;
+        script
+            .When(&dialog,
+                  [&](QWidget*) {
+                      dialog.showMinimized();
+                      minimised = dialog.isMinimized();
+                      if (byClick)
+                          QTest::mouseClick(base.windowHandle(), Qt::LeftButton, {}, QPoint(150, 150));
+                      else
+                          base.activateWindow();
+                  })
+            .When(&dialog, [&](QWidget* window) {
+                backOnTop = !dialog.isMinimized() && !base.isEnabled();
+                window->close();
+            });
+        dialog.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(minimised);
+        QVERIFY(backOnTop);
+        QVERIFY(base.isEnabled());
+    }
+
+    // The error box is modal by the program's rules, like its windows: Qt blocks no window (Qt would drop
+    // the keys and activations of the windows it blocks), the box belongs to the window it came from, and
+    // a key typed to the disabled window behind it reaches the box.
+    void theErrorBoxIsAModalDialogOfItsWindow() {
+        ProbeForm form("form");
+        form.failOnFirst = true;
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        bool qtModal = true, belongs = false, formDisabled = false;
+        QPointer<QMessageBox> shown;
+        ModalScript script;
+        script.When([] { return static_cast<QWidget*>(VisibleErrorBox()); },
+                    [&](QWidget* box) {
+                        shown = static_cast<QMessageBox*>(box);
+                        qtModal = QGuiApplication::modalWindow() != nullptr;
+                        belongs = box->windowHandle()->transientParent() == form.windowHandle();
+                        formDisabled = !form.isEnabled();
+                        QTest::keyClick(form.windowHandle(), Qt::Key_Escape); // typed ahead to the form
+                    });
+        QTest::mouseClick(form.first, Qt::LeftButton);
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(!qtModal);
+        QVERIFY(belongs);
+        QVERIFY(formDisabled);
+        QVERIFY(!VisibleErrorBox());
+        QVERIFY(form.isEnabled());
+        QVERIFY(form.keysDown.empty()); // the Esc went to the box, not to the form behind it
+    }
+
+    // The control with the focus shows it from the first showing, before any key: the button Enter
+    // presses is seen. Drawn with the focus and without it, the button differs.
+    void theFocusIsShownFromTheFirstShowing() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.first);
+        const QImage focused = form.first->grab().toImage();
+        form.second->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = form.first->grab().toImage();
+        QVERIFY(focused != unfocused);
     }
 
     void closingOnlyHidesAndKeepsState() {
