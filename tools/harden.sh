@@ -75,12 +75,11 @@ stage "fuzzing"
 
 # 3. The soak: seeded random keys, clicks in frames and client areas and window-manager requests against
 # the sanitized program, its invariants checked every 20 events. A fault prints its seed and a replay
-# command and leaves a screenshot in build-asan/soak. Known until the form layer of issue 18 lands: the
-# active window is not always the modal one on top (the disabled window behind it, or none, stays active;
-# a minimised error box does not come back), a modal window closed while minimised comes back minimised,
-# with the whole program, and, rarely (2 in 30 000 events), the about window active with the keyboard
-# leaves F10 unanswered for seconds: the "active", "minimised" and "probe" invariants are expected to
-# fail until then, while "alive", "shown" and "exit" must hold.
+# command and leaves a screenshot in build-asan/soak. Faults it finds that are known and not fixed yet
+# (issue 18): a modal window closed while minimised comes back minimised, with the whole program
+# ("minimised"); now and then, under the sanitizers, the window on top of the modal chain is not the
+# active one, or does not answer the probe within 3 s ("active", "probe"; 1 to 3 in 20 000 events).
+# Those invariants are expected to fail until the fixes land, while "alive", "shown" and "exit" must hold.
 soak_events=${SOAK_EVENTS:-20000}
 soak_seed=${SOAK_SEED:-1}
 soak_expect=${SOAK_EXPECT_FAILING-active,minimised,probe}

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sys/wait.h>
 #include <thread>
 
@@ -354,10 +355,15 @@ void Soak::ExpectActive(const char* after, Desktop::Clock::time_point deadline) 
             const std::string activeName = holder != windows.end()
                                                ? std::string("the ") + NameOf(KindOf(*holder))
                                                : std::string("no window of the program");
-            Fail("active", std::string("the ") + NameOf(KindOf(top)) + " is on top of the modal chain" +
-                               (top.viewable ? "" : " but minimised") + ", and " + activeName +
-                               " is active " + after +
-                               (active == top.id && focus != top.id ? " (without the keyboard)" : ""));
+            const std::string what =
+                std::string("the ") + NameOf(KindOf(top)) + " is on top of the modal chain" +
+                (top.viewable ? "" : " but minimised") + ", and " + activeName + " is active " + after +
+                (active == top.id && focus != top.id ? " (without the keyboard)" : "");
+            Fail("active", what + Lateness(deadline, [this] {
+                               const auto now = Windows();
+                               return !now.empty() && now.back().viewable &&
+                                      desktop_.Active() == now.back().id && desktop_.Focus() == now.back().id;
+                           }));
         }
         std::this_thread::sleep_for(20ms);
     }
@@ -377,7 +383,11 @@ void Soak::ExpectTop(WindowKind kind, Window before, const char* after, Desktop:
         if (top.id != before)
             throw Interrupted{};
         if (Desktop::Clock::now() >= deadline)
-            Fail("probe", std::string("no ") + NameOf(kind) + " came up " + after);
+            Fail("probe",
+                 std::string("no ") + NameOf(kind) + " came up " + after + Lateness(deadline, [this, kind] {
+                     const auto now = Windows();
+                     return !now.empty() && KindOf(now.back()) == kind;
+                 }));
         std::this_thread::sleep_for(20ms);
     }
 }
@@ -394,8 +404,32 @@ void Soak::ExpectUnmapped(const ClientWindow& window, const char* after,
             throw Interrupted{};
         }
         if (Desktop::Clock::now() >= deadline)
-            Fail("probe", std::string("the ") + NameOf(KindOf(window)) + " did not close " + after);
+            Fail("probe", std::string("the ") + NameOf(KindOf(window)) + " did not close " + after +
+                              Lateness(deadline, [this, &window] {
+                                  return desktop_.WaitUnmapped(window.id, Desktop::Clock::now());
+                              }));
     }
+}
+
+// Whether an answer the deadline missed comes late or not at all tells a slow program from a lost key.
+std::string Soak::Lateness(Desktop::Clock::time_point deadline, const std::function<bool()>& answered) {
+    constexpr auto kLongerWait = 10s;
+    const auto asked = deadline - options_.deadline;
+    while (Desktop::Clock::now() < deadline + kLongerWait) {
+        if (program_->Ended())
+            return " (and the program ended)";
+        if (answered()) {
+            char text[64];
+            std::snprintf(text, sizeof text, " (so for %.1f s, then answered)",
+                          std::chrono::duration<double>(Desktop::Clock::now() - asked).count());
+            return text;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, " (still so after %.0f s)",
+                  std::chrono::duration<double>(Desktop::Clock::now() - asked).count());
+    return text;
 }
 
 void Soak::Key(unsigned long keysym) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@ private:
     void ExpectTop(WindowKind kind, Window before, const char* after, Desktop::Clock::time_point deadline);
     void ExpectActive(const char* after, Desktop::Clock::time_point deadline);
     void ExpectUnmapped(const ClientWindow& window, const char* after, Desktop::Clock::time_point deadline);
+    std::string Lateness(Desktop::Clock::time_point deadline, const std::function<bool()>& answered);
     void Key(unsigned long keysym);
     std::string DescribeDesktop();
     // Prints the fault with its replay and screenshot and ends the program; true when the fault is known.
