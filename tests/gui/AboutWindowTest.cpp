@@ -3,6 +3,7 @@
 #include "CalculatorFields.h"
 #include "GuiTest.h"
 #include "LayoutCheck.h"
+#include "ScratchFolder.h"
 
 #include "app/ApplicationForms.h"
 #include "app/Unit0.h"
@@ -42,8 +43,7 @@ enum class Asking { F1, MouseOnButton, EnterOnButton };
 class AboutWindowTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString previousDir_;
+    ScratchFolder scratch_;
     std::unique_ptr<ApplicationForms> forms_;
     QStringList asked_; // the documents handed to the opener
     bool openerSucceeds_ = false;
@@ -57,15 +57,11 @@ class AboutWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        previousDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_.path()));
+        QVERIFY(scratch_.Entered());
         QImage picture(20, 10, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         QVERIFY(picture.save(QStringLiteral("poz1.jpg"), "JPG"));
     }
-
-    void cleanupTestCase() { QDir::setCurrent(previousDir_); }
 
     void init() {
         forms_ = std::make_unique<ApplicationForms>();

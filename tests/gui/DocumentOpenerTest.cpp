@@ -1,6 +1,7 @@
 // The desktop's document opener on its own: what it hands the desktop, when a refusal is reported, and
 // that a viewer outlives the program. A stand-in xdg-open on the PATH plays the desktop.
 #include "GuiTest.h"
+#include "ScratchFolder.h"
 
 #include "forms/DocumentOpener.h"
 
@@ -35,17 +36,10 @@ public slots:
 class DocumentOpenerTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString previousDir_;
+    ScratchFolder scratch_;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        previousDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-
-    void cleanupTestCase() { QDir::setCurrent(previousDir_); }
+    void initTestCase() { QVERIFY(scratch_.Entered()); }
 
     void theDesktopOpener_data() {
         QTest::addColumn<QString>("xdgOpen"); // the opener's behaviour; empty: there is no xdg-open
@@ -119,7 +113,7 @@ private slots:
         QCOMPARE(refusals, refused ? 1 : 0);
         if (present && !xdgOpen.isEmpty())
             QCOMPARE(refusalsAtOnce, 0);
-        QCOMPARE(handed, present ? QDir(dir_.path()).absoluteFilePath(kDocument) : QString());
+        QCOMPARE(handed, present ? QDir(scratch_.Path()).absoluteFilePath(kDocument) : QString());
 
         // A viewer that runs inside xdg-open is no process of the program's, nor of its session: it goes
         // on when the program ends.

@@ -3,6 +3,7 @@
 // test's own, in a directory of its own that becomes the working directory.
 #include "CalculatorFields.h"
 #include "GuiTest.h"
+#include "ScratchFolder.h"
 
 #include "app/ApplicationForms.h"
 #include "calc/UnitCentr.h"
@@ -62,8 +63,7 @@ struct Seen {
 class HintWindowTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString previousDir_;
+    ScratchFolder scratch_;
     std::unique_ptr<ApplicationForms> forms_;
 
     // Clicks a "?" button of the calculator; the hint window it opens is noted and closed with F10.
@@ -82,13 +82,7 @@ class HintWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        previousDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-
-    void cleanupTestCase() { QDir::setCurrent(previousDir_); }
+    void initTestCase() { QVERIFY(scratch_.Entered()); }
 
     void init() {
         for (const auto& [file, size] : kPictures) {
