@@ -1,6 +1,7 @@
 #include "Bmp32Writer.h"
 
-#include <QSaveFile>
+#include "SavedBytes.h"
+
 #include <QtEndian>
 
 namespace {
@@ -55,10 +56,5 @@ QByteArray Bmp32Writer::encode(const QImage& image) {
 
 bool Bmp32Writer::write(const QImage& image, const QString& path) {
     const QByteArray bytes = encode(image);
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return !bytes.isEmpty() && SaveBytes(bytes, path);
 }

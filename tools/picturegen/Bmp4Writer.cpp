@@ -1,7 +1,9 @@
 #include "Bmp4Writer.h"
 
+#include "SavedBytes.h"
+
+#include <QBuffer>
 #include <QDataStream>
-#include <QSaveFile>
 
 namespace {
 constexpr quint32 fileHeaderSize = 14;
@@ -55,11 +57,5 @@ QByteArray Bmp4Writer::encode(const QImage& indexed) {
 
 bool Bmp4Writer::write(const QImage& indexed, const QString& path) {
     const QByteArray bytes = encode(indexed);
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return !bytes.isEmpty() && SaveBytes(bytes, path);
 }
