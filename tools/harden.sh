@@ -78,7 +78,8 @@ stage "fuzzing"
 # command and leaves a screenshot in build-asan/soak. Faults it finds that are known and not fixed yet
 # (issue 18): a modal window closed while minimised comes back minimised, with the whole program
 # ("minimised"); now and then, under the sanitizers, the window on top of the modal chain is not the
-# active one, or does not answer the probe within 3 s ("active", "probe"; 1 to 3 in 20 000 events).
+# active one, or leaves the probe's F1 unanswered, for 13 s and more ("active", "probe"; 0 to 4 in 20 000
+# events).
 # Those invariants are expected to fail until the fixes land, while "alive", "shown" and "exit" must hold.
 soak_events=${SOAK_EVENTS:-20000}
 soak_seed=${SOAK_SEED:-1}
