@@ -82,6 +82,7 @@ protected:
 
 private:
     void PrepareShowing();
+    void Unminimise();
     void TakeOwner();
     bool TypeDecimalSymbol(QWidget* target, const QKeyEvent* event);
     QWidget* ResolveTabStop(QWidget* entry) const;
@@ -96,6 +97,7 @@ private:
     bool modal_ = false;
     bool closing_ = false;
     bool shownBefore_ = false;
+    bool hiddenMinimised_ = false;
     std::chrono::steady_clock::time_point lastActivated_{};
 };
 

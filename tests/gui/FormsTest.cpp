@@ -666,6 +666,47 @@ private slots:
         QVERIFY(base.isEnabled());
     }
 
+    // A modal window closed while minimised (the window manager's close, from a taskbar or a pager) is
+    // asked for again: it comes up as any showing does, not minimised, out of sight and never active.
+    void aModalWindowClosedWhileMinimisedComesUpNormally_data() {
+        QTest::addColumn<bool>("shownAgainModal");
+        QTest::newRow("shown modally again") << true;
+        QTest::newRow("shown again without waiting") << false;
+    }
+    void aModalWindowClosedWhileMinimisedComesUpNormally() {
+        QFETCH(bool, shownAgainModal);
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        ModalScript closing;
+        closing.When(&dialog, [&](QWidget* window) {
+            dialog.showMinimized();
+            window->close();
+        });
+        dialog.ShowModal();
+        QVERIFY2(closing.Done(), closing.Report());
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(base.isEnabled());
+
+        if (!shownAgainModal) {
+            dialog.Show();
+            QVERIFY(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 2000));
+            QCOMPARE(dialog.windowState() & Qt::WindowMinimized, Qt::WindowStates{});
+            dialog.close();
+            return;
+        }
+        Qt::WindowStates shownState = Qt::WindowMinimized;
+        ModalScript again;
+        again.When(&dialog, [&](QWidget* window) {
+            shownState = dialog.windowState();
+            window->close();
+        });
+        dialog.ShowModal();
+        QVERIFY2(again.Done(), again.Report());
+        QCOMPARE(shownState & Qt::WindowMinimized, Qt::WindowStates{});
+        QVERIFY(base.isEnabled());
+    }
+
     // The error box is modal by the program's rules, like its windows: Qt blocks no window (Qt would drop
     // the keys and activations of the windows it blocks), the box belongs to the window it came from, and
     // a key typed to the disabled window behind it reaches the box.
