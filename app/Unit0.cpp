@@ -59,6 +59,7 @@ void TForm0::FormKeyDown(int key) {
 }
 
 void TForm0::FormClose() {
+    emit LaterWindowsNeeded();
     FormCentr->ShowModal();
 }
 

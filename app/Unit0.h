@@ -31,6 +31,10 @@ public:
     QLabel* Label7;
     QLabel* Label9;
 
+signals:
+    // The start screen is being left for the calculator, which may not have been created yet.
+    void LaterWindowsNeeded();
+
 protected:
     void FormKeyDown(int key) override;
     void FormClose() override;

@@ -1,16 +1,13 @@
 #include "app/ApplicationForms.h"
+#include "app/Startup.h"
 #include "app/Unit0.h"
 #include "forms/Application.h"
 #include "forms/DesktopSession.h"
-#include "forms/PictureFile.h"
-
-#include <QIcon>
 
 int main(int argc, char* argv[]) {
     forms::PreferX11InWaylandSession();
     forms::TApplication application(argc, argv);
-    forms::LoadQtTranslations(application);
-    QApplication::setWindowIcon(QIcon(forms::StoredPicture(QStringLiteral(":/pictures/icon.png"), "png")));
-    const ApplicationForms forms;
+    SetUpApplication(application);
+    ApplicationForms forms(ApplicationForms::Creation::AfterStartScreen); // not const: it makes windows later
     return application.Run(Form0);
 }

@@ -1,6 +1,7 @@
 // The core's number reading, writing and arithmetic against what the C library does for the same job.
 #include "bench/Harness.h"
 #include "calc/Alignment.h"
+#include "tests/support/WorkedExample.h"
 #include "tests/support/X87Formula.h"
 
 #include <array>
@@ -27,7 +28,7 @@ constexpr std::array<double, 16> kCorrections{
 
 // Readings of four different machine sets, both variants.
 constexpr std::array<calc::AlignmentInput, 4> kInputs{{
-    {100, 300, 50, 0.10, 0, -0.10, 0, 0.04, 0, 0, 0, 1},
+    reference::kWorkedExample,
     {1200, 1650, 180, 0.12, -0.05, -0.31, 0.07, 0.02, -0.01, 0.04, 0.03, 0},
     {412.5, 830, 95, -0.35, 0.22, 0.18, -0.40, 0.005, 0.06, -0.02, 0.01, 1},
     {250, 640, 120, 0.0, 0.5, -0.5, 0.0, -0.03, 0.03, 0.01, -0.01, 0},

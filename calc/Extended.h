@@ -3,6 +3,7 @@
 #include "calc/WideInteger.h"
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace calc {
@@ -11,10 +12,17 @@ namespace calc {
 // operation is exact and then rounded once to 64 bits, to nearest even. Done on integers, so it
 // gives the same bits on every processor and never touches the floating-point environment.
 //
-// The exponent is not limited: the formula's few steps on double operands stay far inside the
-// x87's range, so neither overflow nor denormals of the extended format arise.
+// Internal to the core: only the formula uses it, on double operands, for a few dozen steps.
+// Limits it relies on rather than handles:
+// - the exponent is not clamped to the x87's range; the formula's steps stay far inside it, so
+//   neither overflow nor denormals of the extended format arise. kExponentLimit asserts that no
+//   chain of operations comes near the int's range either.
+// - every NaN result is negative, as the x87's default NaN (the "indefinite") is; ToDouble keeps
+//   that sign, which the formatter never shows but the bit-exact tests compare.
 class Extended {
 public:
+    static constexpr int kExponentLimit = 1 << 20;
+
     explicit Extended(double value);
 
     bool IsZero() const { return kind_ == Kind::Zero; }
@@ -37,10 +45,16 @@ private:
         : significand_(significand)
         , exponent_(exponent)
         , kind_(kind)
-        , negative_(negative) {}
+        , negative_(negative) {
+        assert(kind != Kind::Finite || (significand >> 63) != 0); // normalised
+        assert(exponent > -kExponentLimit && exponent < kExponentLimit);
+        assert(kind != Kind::NaN || negative);
+    }
 
     // The exact result magnitude * 2^scale, with sticky set when a nonzero part lies below the
-    // magnitude's last bit, rounded to 64 bits.
+    // magnitude's last bit, rounded to 64 bits. The magnitude must not be zero: an exact zero is
+    // the caller's to return (its sign depends on the operation), and normalising it would shift
+    // by 128.
     static Extended Rounded(bool negative, wide::UInt128 magnitude, int scale, bool sticky);
 
     // A finite value: significand * 2^(exponent - 63), the significand's top bit set.
@@ -86,6 +100,7 @@ inline UInt128 ShiftLeft(UInt128 n, int count) {
 } // namespace extended_detail
 
 inline Extended Extended::Rounded(bool negative, wide::UInt128 magnitude, int scale, bool sticky) {
+    assert(magnitude.high != 0 || magnitude.low != 0);
     const int leadingZeros =
         magnitude.high != 0 ? std::countl_zero(magnitude.high) : 64 + std::countl_zero(magnitude.low);
     const wide::UInt128 normal = extended_detail::ShiftLeft(magnitude, leadingZeros);
@@ -236,7 +251,7 @@ inline Extended operator*(const Extended& a, const Extended& b) {
         }
         if (a.kind_ == Kind::Infinite || b.kind_ == Kind::Infinite) {
             const bool zeroFactor = a.kind_ == Kind::Zero || b.kind_ == Kind::Zero;
-            return {zeroFactor ? Kind::NaN : Kind::Infinite, negative};
+            return zeroFactor ? Extended{Kind::NaN, true} : Extended{Kind::Infinite, negative};
         }
         return {Kind::Zero, negative};
     }

@@ -3,6 +3,7 @@
 #include "calc/DecimalSeparator.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -135,6 +136,8 @@ private:
 // The common short texts: with at most 15 digits and a power of ten up to 10^22 both operands
 // are exact doubles, so one multiplication or division rounds the value correctly.
 std::optional<double> ExactlyRounded(std::string_view digits, long decade) {
+    // One rounding only if the product is not held wider first (x87 code keeps it in 80 bits).
+    static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double at every step");
     constexpr std::size_t kExactDigits = 15;
     constexpr long kExactPower = 22;
     static constexpr double kPowers[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,

@@ -191,6 +191,9 @@ void TFormCentr::Button1Click() {
     Edit13->setText(QString::fromStdString(calc::FormatCorrection(result.Z2)));
     Edit14->setText(QString::fromStdString(calc::FormatCorrection(result.Y1)));
     Edit15->setText(QString::fromStdString(calc::FormatCorrection(result.Y2)));
+    // A result wider than its field shows its start, where its sign and leading digits are.
+    for (QLineEdit* field : {Edit12, Edit13, Edit14, Edit15})
+        field->setCursorPosition(0);
 }
 
 void TFormCentr::Button2Click() {

@@ -2,7 +2,10 @@
 
 #include "forms/ErrorBox.h"
 #include "forms/Form.h"
+#include "forms/KeyboardHold.h"
+#include "forms/ModalTop.h"
 #include "forms/TypeAhead.h"
+#include "forms/WindowDisabler.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -55,6 +58,10 @@ TApplication::TApplication(int& argc, char** argv)
     }
     setPalette(palette);
     setQuitOnLastWindowClosed(false);
+    connect(this, &QGuiApplication::focusWindowChanged, this, [](QWindow* focus) {
+        if (QWidget* reached = focus ? TopLevelOf(focus) : nullptr)
+            BringModalTopForward(reached);
+    });
 }
 
 int TApplication::Run(TForm* mainForm) {
@@ -78,6 +85,18 @@ bool TApplication::DispatchToWindow(QWindow* window, QEvent* event) {
     case QEvent::KeyRelease:
         if (QWidget* widget = TopLevelOf(window))
             return typeAhead_->Take(widget, static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::Expose:
+        // Reported in order with the keys sent to the window: when a hidden window is reported off the
+        // screen, every key it was sent has been delivered.
+        if (auto* form = qobject_cast<TForm*>(TopLevelOf(window));
+            form && !form->isVisible() && !window->isExposed())
+            QMetaObject::invokeMethod(form, &TForm::ReleaseNativeWindow, Qt::QueuedConnection);
+        break;
+    case QEvent::MouseButtonPress:
+        // Also when the window is active already and the window manager has nothing to activate.
+        if (QWidget* widget = TopLevelOf(window))
+            BringModalTopForward(widget);
         break;
     case QEvent::Close:
         // A window behind a modal one takes no orders from the window system. Refused here, before Qt
@@ -106,7 +125,7 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
         if (!form)
             break;
         if (event->type() == QEvent::KeyRelease) {
-            form->HandleKeyRelease(static_cast<QKeyEvent*>(event));
+            form->FormKeyUp(static_cast<QKeyEvent*>(event));
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
@@ -117,8 +136,21 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
         }
         break;
     }
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::EnabledChange:
+        // Where keys go depends on which windows are shown and enabled.
+        if (auto* widget = qobject_cast<QWidget*>(receiver); widget && widget->isWindow()) {
+            const bool handled = QApplication::notify(receiver, event);
+            typeAhead_->WindowsChanged();
+            KeyboardHold::Of().Check();
+            return handled;
+        }
+        break;
     case QEvent::LocaleChange:
-        emit DecimalSeparatorChanged(DecimalSeparator());
+        // Qt passes the application's change on to every widget; one announcement is enough.
+        if (receiver == this)
+            emit DecimalSeparatorChanged(DecimalSeparator());
         break;
     default:
         break;

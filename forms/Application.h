@@ -2,10 +2,13 @@
 
 #include <QApplication>
 
+#include <vector>
+
 namespace forms {
 
 class TForm;
 class TypeAhead;
+class WindowDisabler;
 
 // The application object: routes key and focus events to the windows' previews, turns any failure that
 // escapes an event handler into the error box, and reads the user's decimal symbol.
@@ -24,6 +27,9 @@ public:
     // The user's decimal symbol: that of the default locale (the user's, unless the program set another).
     static char32_t DecimalSeparator();
 
+    // The modal showings under way, innermost last; the program's, kept by its application object.
+    std::vector<const WindowDisabler*>& ModalShowings() { return modalShowings_; }
+
 signals:
     // The regional settings changed; the decimal symbol is read again.
     void DecimalSeparatorChanged(char32_t separator);
@@ -33,6 +39,7 @@ private:
     bool DispatchToWindow(QWindow* window, QEvent* event);
 
     TypeAhead* typeAhead_;
+    std::vector<const WindowDisabler*> modalShowings_;
 };
 
 } // namespace forms

@@ -1,5 +1,6 @@
 #include "forms/Controls.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -7,10 +8,18 @@
 
 namespace forms {
 
+QString FontFamily() {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* family : {"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"})
+        if (installed.contains(QLatin1String(family)))
+            return QLatin1String(family);
+    return QStringLiteral("MS Sans Serif");
+}
+
 QFont MakeFont(TextStyle style) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    // One family, not a list: for each name after the one found, Qt would ask fontconfig for a fallback
+    // list per size and weight, which costs more than all the text the start screen draws.
+    QFont font(FontFamily());
     font.setPixelSize(style.pixelHeight);
     font.setBold(style.bold);
     font.setUnderline(style.underline);

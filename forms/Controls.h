@@ -29,7 +29,9 @@ struct TextStyle {
     bool underline = false;
 };
 
-// "MS Sans Serif" first; where it is missing a metric-alike with Cyrillic glyphs stands in.
+// "MS Sans Serif" where it is installed; elsewhere the first installed metric-alike with Cyrillic glyphs
+// (Liberation Sans, Arial, DejaVu Sans), else the name alone for fontconfig to substitute.
+QString FontFamily();
 QFont MakeFont(TextStyle style);
 
 // Names the control and gives it its font; every control of every window goes through here.

@@ -18,20 +18,14 @@ namespace forms {
 namespace {
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-// xdg-open tells a refusal (no viewer for the type) only in its exit code, soon. Where it finds no desktop
-// of its own it runs the viewer itself and ends with it, so it is left running in the background: a
-// small shell waits for it at most two seconds and reports its code, or 0 when it is still running. The
-// shell's own session keeps xdg-open and the viewer apart from the program and from its terminal.
+// xdg-open tells a refusal (no viewer for the type) only in its exit code, and it may take its time: on a
+// desktop of its own it hands the document over and ends, elsewhere it runs the viewer itself and ends
+// with it. Its code is waited for however long that is; silence is no answer. A small shell in a session
+// of its own starts it and reports its code, so that xdg-open and the viewer stay apart from the program
+// and its terminal, and go on when the program ends the shell.
 constexpr const char* kVerdictScript = R"sh(
 "$1" "$2" </dev/null >/dev/null 2>&1 &
-opener=$!
-tries=0
-while kill -0 "$opener" 2>/dev/null; do
-  [ "$tries" -ge 20 ] && exit 0
-  sleep 0.1
-  tries=$((tries + 1))
-done
-wait "$opener"
+wait "$!"
 )sh";
 
 QProcess* OpenWithXdgOpen(const QString& xdgOpen, const QString& path, const std::function<void()>& refused) {
@@ -40,18 +34,23 @@ QProcess* OpenWithXdgOpen(const QString& xdgOpen, const QString& path, const std
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    // The answer is taken from the event loop, after QProcess has finished with its own signal.
+    const auto report = [refused] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [refused] { RunGuarded(refused); }, Qt::QueuedConnection);
+    };
     QObject::connect(process, &QProcess::finished, process,
-                     [process, refused](int exitCode, QProcess::ExitStatus status) {
+                     [process, report](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
                          if (status != QProcess::NormalExit || exitCode != 0)
-                             RunGuarded(refused);
+                             report();
                      });
     QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, refused](QProcess::ProcessError error) {
+                     [process, report](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart)
                              return;
                          process->deleteLater();
-                         RunGuarded(refused);
+                         report();
                      });
     // The shell is ended with the program; what it started goes on.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process, [process] {

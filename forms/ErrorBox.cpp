@@ -1,12 +1,42 @@
 #include "forms/ErrorBox.h"
 
+#include "forms/FocusHandOver.h"
+#include "forms/ModalTop.h"
 #include "forms/WindowDisabler.h"
+#include "forms/X11Desktop.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
 
 namespace forms {
+
+namespace {
+
+// The standard message box, closing as the program's modal windows do: it hands the keyboard to the
+// window it came from before it goes.
+class ErrorBoxDialog final : public QMessageBox {
+public:
+    explicit ErrorBoxDialog(const QString& text)
+        : QMessageBox(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
+                      QMessageBox::Ok) {
+        setObjectName(QString::fromLatin1(kErrorBoxName));
+    }
+
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+
+    void done(int result) override {
+        HandFocusOver(this, owner_, [this, result] { QMessageBox::done(result); });
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+} // namespace
 
 QString ErrorBoxText(const QString& message) {
     if (message.isEmpty() || message.back().unicode() <= u'.')
@@ -28,12 +58,24 @@ void ShowErrorBox(const QString& message) {
     if (QWidget* grabber = QWidget::keyboardGrabber())
         grabber->releaseKeyboard();
 
-    WindowDisabler disabler(nullptr);
+    // Modal by the program's rules, as its own windows are, not by Qt's: Qt would drop the keys and the
+    // activations of the windows it blocks, and with them the way back to a minimised box. A dialog of
+    // the window it came from, the window manager keeps it with that one.
+    ErrorBoxDialog box(ErrorBoxText(message));
+    WindowDisabler disabler(&box);
+    box.SetOwner(disabler.Previous());
+    box.setWindowModality(Qt::NonModal);
+    box.winId(); // the native window, so that it can be given its owner before it is shown
+    if (disabler.Previous())
+        box.windowHandle()->setTransientParent(disabler.Previous()->windowHandle());
+    SetModalHint(&box, true);
 
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
-                    ErrorBoxText(message), QMessageBox::Ok);
-    box.setObjectName(QString::fromLatin1(kErrorBoxName));
-    box.exec();
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    ActivateOnceShown(&box);
+    if (box.isVisible())
+        loop.exec(QEventLoop::DialogExec);
 
     disabler.Restore();
 }

@@ -3,10 +3,13 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/ErrorBox.h"
+#include "forms/FocusHandOver.h"
+#include "forms/ModalTop.h"
 #include "forms/Panel.h"
 #include "forms/Placement.h"
+#include "forms/SingleLine.h"
 #include "forms/WindowDisabler.h"
-#include "forms/X11Keyboard.h"
+#include "forms/X11Desktop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,8 +61,9 @@ void TForm::ShowModal() {
     if (windowType() != Qt::Dialog)
         setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     owner_ = disabler.Previous();
+    modal_ = true;
     show();
-    activateWindow();
+    ActivateOnceShown(this);
 
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -68,23 +72,28 @@ void TForm::ShowModal() {
     modalLoop_ = nullptr;
 
     hide();
+    // Where the window system reports the window off the screen only later, that report releases it.
+    if (QWindow* window = windowHandle(); window && !window->isExposed())
+        ReleaseNativeWindow();
+    modal_ = false;
     owner_ = nullptr;
     disabler.Restore();
 }
 
 void TForm::Show() {
     show();
-    activateWindow();
+    ActivateOnceShown(this);
 }
 
 void TForm::TakeOwner() {
     // The native window is made only now, after the placement: made earlier, it would be placed without
     // its frame.
-    if (!owner_ && !windowHandle())
+    if (!owner_ && !modal_ && !windowHandle())
         return;
     create();
     QWindow* owner = owner_ ? owner_->windowHandle() : nullptr;
     windowHandle()->setTransientParent(owner != windowHandle() ? owner : nullptr);
+    SetModalHint(this, modal_);
 }
 
 void TForm::PrepareShowing() {
@@ -145,8 +154,8 @@ bool TForm::TypeDecimalSymbol(QWidget* target, const QKeyEvent* event) {
     return true;
 }
 
-void TForm::HandleKeyRelease(QKeyEvent* event) {
-    FormKeyUp(event->key());
+void TForm::FormKeyUp(QKeyEvent* event) {
+    event->accept();
 }
 
 void TForm::HandleFocusIn(QWidget* target, Qt::FocusReason reason) {
@@ -155,8 +164,6 @@ void TForm::HandleFocusIn(QWidget* target, Qt::FocusReason reason) {
 }
 
 void TForm::FormKeyDown(int) {}
-
-void TForm::FormKeyUp(int) {}
 
 void TForm::FormShow() {}
 
@@ -170,6 +177,8 @@ void TForm::SetTabOrder(std::vector<QWidget*> order) {
 
 void TForm::SetNumberFields(std::vector<QLineEdit*> fields) {
     numberFields_.assign(fields.begin(), fields.end());
+    for (QLineEdit* field : fields)
+        field->setValidator(new SingleLine(field));
 }
 
 void TForm::OnClick(QAbstractButton* button, std::function<void()> handler) {
@@ -246,24 +255,21 @@ QWidget* TForm::NextInContainer(QWidget* from, bool forward) const {
 }
 
 bool TForm::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        if (isEnabled()) {
-            lastActivated_ = std::chrono::steady_clock::now();
-        } else if (QWidget* top = WindowDisabler::ModalTop(); top && top != this) {
-            // The window manager activated a window behind a modal one (a click on it, the taskbar,
-            // Alt+Tab): the modal window comes forward instead, so the program never looks frozen.
-            if (top->isMinimized())
-                top->showNormal();
-            top->raise();
-            top->activateWindow();
-        }
-    }
-    return QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && isEnabled())
+        lastActivated_ = std::chrono::steady_clock::now();
+    const bool handled = QWidget::event(event);
+    // The focused control shows its focus from the first showing, so Enter's button is seen before any
+    // key is pressed: Qt would show it only once the keyboard has moved the focus, and forgets that
+    // whenever the window is activated.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    return handled;
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    // A window behind a modal one takes no orders from the desktop.
-    if (event->spontaneous() && !isEnabled()) {
+    // One on its way out takes no second close. (A window behind a modal one refuses the desktop's close
+    // in TApplication, before Qt acts on it.)
+    if (closing_) {
         event->ignore();
         return;
     }
@@ -274,15 +280,18 @@ void TForm::closeEvent(QCloseEvent* event) {
         ReportFailure(std::current_exception());
         return;
     }
-    event->accept();
-    if (modalLoop_ && owner_) {
-        // The keyboard goes back to the window below before Qt unmaps and destroys this one, and the keys
-        // already typed to this one are taken in now: Qt drops the keys of a window it has destroyed.
-        closing_ = true;
-        if (TakeKeyboardNow(owner_))
-            QCoreApplication::processEvents();
+    if (!modalLoop_) {
+        event->accept();
+        emit Closed();
+        return;
     }
+    // Closed, a modal window stays until the window manager has given the window below the keyboard:
+    // keys the server sends it meanwhile still arrive (Qt would destroy it at once and drop them), and
+    // go on to the window below.
+    event->ignore();
+    closing_ = true;
     emit Closed();
+    HandFocusOver(this, owner_, [this] { hide(); });
 }
 
 void TForm::hideEvent(QHideEvent* event) {
@@ -300,6 +309,11 @@ void TForm::setVisible(bool visible) {
         TakeOwner();
     }
     QWidget::setVisible(visible);
+}
+
+void TForm::ReleaseNativeWindow() {
+    if (QWindow* window = windowHandle(); window && !isVisible())
+        window->destroy();
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

@@ -40,15 +40,19 @@ public:
 
     // Called by the application for every key and focus event aimed at one of this window's controls.
     bool HandleKeyPress(QWidget* target, QKeyEvent* event);
-    void HandleKeyRelease(QKeyEvent* event);
+    // Every key release ends here, consumed: no control ever sees one.
+    void FormKeyUp(QKeyEvent* event);
     void HandleFocusIn(QWidget* target, Qt::FocusReason reason);
 
     // The control that gets the focus on the first activation: the first usable tab stop.
     QWidget* FirstTabStop() const;
 
+    // Once a hidden window is off the screen, its native window goes, as Qt's own close would have it:
+    // the next showing is placed afresh. Not sooner: keys the server sent to it before it went are read
+    // only now.
+    void ReleaseNativeWindow();
+
     std::chrono::steady_clock::time_point LastActivated() const { return lastActivated_; }
-    // Closed but not hidden yet: it takes no more keys.
-    bool IsClosing() const { return closing_; }
 
 signals:
     // The window has been closed by any means (after FormClose).
@@ -56,8 +60,6 @@ signals:
 
 protected:
     virtual void FormKeyDown(int key);
-    // Every key release ends here: the application consumes it, so no control ever sees one.
-    virtual void FormKeyUp(int key);
     virtual void FormShow();
     virtual void FormClose();
     // The focus moved into `control` from another control of this window (not a re-activation).
@@ -66,7 +68,7 @@ protected:
     // The Tab cycle, first to last. A radio group stands for its selected item.
     void SetTabOrder(std::vector<QWidget*> order);
     // Fields that take numbers: there the keypad's decimal key types the user's decimal symbol, whatever
-    // the keyboard layout makes of it.
+    // the keyboard layout makes of it, and a pasted text keeps its first line only.
     void SetNumberFields(std::vector<QLineEdit*> fields);
     // Runs `handler` on every click of `button`; a failure it raises goes to the error box.
     void OnClick(QAbstractButton* button, std::function<void()> handler);
@@ -91,6 +93,7 @@ private:
     std::vector<QPointer<QLineEdit>> numberFields_;
     QEventLoop* modalLoop_ = nullptr;
     QPointer<QWidget> owner_;
+    bool modal_ = false;
     bool closing_ = false;
     bool shownBefore_ = false;
     std::chrono::steady_clock::time_point lastActivated_{};

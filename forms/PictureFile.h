@@ -11,7 +11,8 @@ namespace forms {
 QPixmap LoadPictureFile(const QString& fileName);
 
 // A picture compiled into the program, read in its known format: guessing the format would load every
-// image plugin Qt has, and none of them is needed to start.
+// image plugin Qt has, and none of them is needed to start. A 32-bit top-down bitmap stored uncompressed
+// is drawn from where it is stored, without being decoded or copied.
 QPixmap StoredPicture(const QString& resource, const char* format);
 
 } // namespace forms

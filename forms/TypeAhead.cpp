@@ -5,61 +5,72 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
-#include <QWindow>
 
 namespace forms {
 
-namespace {
-
-// A key that finds no window for this long is dropped rather than typed into a later, unrelated one.
-constexpr qint64 kGiveUpMs = 2000;
-} // namespace
-
-TypeAhead::TypeAhead(QObject* parent)
-    : QObject(parent) {
-    retry_.setSingleShot(true);
-    retry_.setInterval(1);
-    connect(&retry_, &QTimer::timeout, this, &TypeAhead::Deliver);
+TypeAhead::Windows TypeAhead::ProgramWindows() {
+    return {&WindowDisabler::TakesKeys, &WindowDisabler::ModalTop, &WindowDisabler::Changing,
+            [](QWidget* target, QKeyEvent* event) {
+                // To the control with the focus, as Qt would send it, but not through the window: while
+                // a window holds the keyboard, Qt would hand the key to that one instead.
+                QWidget* focus = target->focusWidget();
+                QCoreApplication::sendEvent(focus && focus->isVisible() ? focus : target, event);
+            }};
 }
 
+TypeAhead::TypeAhead(QObject* parent, Windows windows)
+    : QObject(parent)
+    , windows_(std::move(windows)) {}
+
 bool TypeAhead::Take(QWidget* widget, const QKeyEvent* event) {
-    // A window just hidden may still have the keyboard for a moment: what reaches it is typed ahead too.
-    if (event == delivering_ || (pending_.empty() && WindowDisabler::TakesKeys(widget)))
+    if (pending_.empty() && windows_.takesKeys(widget))
         return false;
-    Pending key{widget, std::unique_ptr<QKeyEvent>(event->clone()), {}};
-    key.waiting.start();
-    pending_.push_back(std::move(key));
+    pending_.push_back({widget, std::unique_ptr<QKeyEvent>(event->clone())});
     Deliver();
     return true;
 }
 
-QWidget* TypeAhead::TargetFor(const QWidget* origin) {
-    if (origin && WindowDisabler::TakesKeys(origin))
-        return const_cast<QWidget*>(origin);
-    return WindowDisabler::ModalTop();
+void TypeAhead::WindowsChanged() {
+    if (!pending_.empty())
+        ScheduleDelivery();
+}
+
+void TypeAhead::ScheduleDelivery() {
+    if (scheduled_)
+        return;
+    scheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scheduled_ = false;
+            Deliver();
+        },
+        Qt::QueuedConnection);
+}
+
+QWidget* TypeAhead::TargetFor(QWidget* origin) const {
+    if (origin && windows_.takesKeys(origin))
+        return origin;
+    return windows_.modalTop();
 }
 
 void TypeAhead::Deliver() {
     while (!pending_.empty()) {
         QWidget* target = TargetFor(pending_.front().origin);
-        if (!target || !target->windowHandle()) {
-            if (pending_.front().waiting.elapsed() < kGiveUpMs) {
-                retry_.start();
-                return;
-            }
+        if (!target) {
+            if (windows_.changing())
+                return; // the window that takes it comes with a change of the windows
             pending_.pop_front();
             continue;
         }
-        // Taken off first: delivering may open a modal window, and the keys after it are then delivered
-        // from that window's loop, which this call does not return to until the window has closed.
+        // One key per call, taken off first: delivering may open a modal window, whose loop then takes
+        // the keys after it as its windows change, while this call waits inside it.
         const std::unique_ptr<QKeyEvent> event = std::move(pending_.front().event);
         pending_.pop_front();
         if (!pending_.empty())
-            retry_.start();
-        const QKeyEvent* const outer = delivering_;
-        delivering_ = event.get();
-        QCoreApplication::sendEvent(target->windowHandle(), event.get());
-        delivering_ = outer;
+            ScheduleDelivery();
+        windows_.deliver(target, event.get());
+        return;
     }
 }
 

@@ -1,26 +1,43 @@
 #include "forms/WindowDisabler.h"
 
+#include "forms/Application.h"
+#include "forms/FocusHandOver.h"
 #include "forms/Form.h"
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace forms {
 
-WindowDisabler::WindowDisabler(const QWidget* except) {
+namespace {
+
+// The modal showings under way, innermost last; none where the application is no TApplication.
+std::vector<const WindowDisabler*>* Showings() {
+    auto* application = qobject_cast<TApplication*>(QCoreApplication::instance());
+    return application ? &application->ModalShowings() : nullptr;
+}
+
+} // namespace
+
+WindowDisabler::WindowDisabler(const QWidget* modal)
+    : modal_(modal) {
+    // The window on top is the one that asked, whether or not the window manager has activated it yet:
+    // right after one modal window closes and the next opens, the active window may still be an older one.
+    previous_ = ModalTop();
+    if (previous_ == modal)
+        previous_ = nullptr;
+    if (!previous_) {
+        previous_ = QApplication::activeWindow();
+        if (previous_ && (!previous_->isVisible() || previous_ == modal))
+            previous_ = nullptr;
+    }
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == except || !window->isVisible() || !window->isEnabled())
+        if (window == modal || !window->isVisible() || !window->isEnabled())
             continue;
         disabled_.push_back({window, window->focusWidget()});
     }
-    for (const Disabled& entry : disabled_)
-        entry.window->setEnabled(false);
-
-    // Activation is asynchronous: right after one modal window closes and before the next opens, the
-    // platform may not have activated the window underneath yet. Then the form activated last is the
-    // one the user was in.
-    previous_ = QApplication::activeWindow();
-    if (!previous_ || !previous_->isVisible() || previous_ == except) {
-        previous_ = nullptr;
+    if (!previous_) {
         for (const Disabled& entry : disabled_) {
             const auto* form = qobject_cast<const TForm*>(entry.window.data());
             const auto* best = qobject_cast<const TForm*>(previous_.data());
@@ -28,11 +45,14 @@ WindowDisabler::WindowDisabler(const QWidget* except) {
                 previous_ = entry.window;
         }
     }
+    for (const Disabled& entry : disabled_)
+        entry.window->setEnabled(false);
+    if (auto* showings = Showings())
+        showings->push_back(this);
 }
 
 bool WindowDisabler::TakesKeys(const QWidget* window) {
-    const auto* form = qobject_cast<const TForm*>(window);
-    return window->isVisible() && window->isEnabled() && !(form && form->IsClosing());
+    return window->isVisible() && window->isEnabled() && !IsHandingOver(window);
 }
 
 QWidget* WindowDisabler::ModalTop() {
@@ -47,11 +67,23 @@ QWidget* WindowDisabler::ModalTop() {
     return top;
 }
 
+bool WindowDisabler::Changing() {
+    const auto* showings = Showings();
+    return showings && std::any_of(showings->begin(), showings->end(), [](const WindowDisabler* showing) {
+               return !showing->modal_ || !TakesKeys(showing->modal_);
+           });
+}
+
 WindowDisabler::~WindowDisabler() {
     Restore();
 }
 
 void WindowDisabler::Restore() {
+    if (restored_)
+        return;
+    restored_ = true;
+    if (auto* showings = Showings())
+        std::erase(*showings, this);
     for (const Disabled& entry : disabled_) {
         if (!entry.window)
             continue;

@@ -30,13 +30,9 @@ namespace {
     std::abort();
 }
 
-// Within one unit in the last place of the correctly rounded value, on the same side of zero.
-bool CloseEnough(double read, double exact) {
-    if (std::signbit(read) != std::signbit(exact)) {
-        return false;
-    }
-    return read == exact || read == std::nextafter(exact, 0.0) ||
-           read == std::nextafter(exact, std::copysign(HUGE_VAL, exact));
+// ParseNumber rounds correctly, as glibc's strtod does: the same double, zero's sign included.
+bool SameDouble(double read, double exact) {
+    return read == exact && std::signbit(read) == std::signbit(exact);
 }
 
 } // namespace
@@ -77,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!beyondRange && !atTheLimit && !read) {
         Fail("refused a text of the syntax", separator, text, read);
     }
-    if (read && !CloseEnough(*read, exact)) {
+    if (read && !SameDouble(*read, exact)) {
         Fail(("read a value other than the decimal number " + canonical).c_str(), separator, text, read);
     }
     return 0;

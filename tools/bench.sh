@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release and runs them: the core against the C library, one computation in the
 # calculator window, and the program's start-up against an empty Qt window. Figures go to stdout.
 #
-#   bash tools/bench.sh                 wall/CPU time (10 repetitions each), start-up (15 runs each)
+#   bash tools/bench.sh                 wall/CPU time (10 repetitions each), start-up (15 runs each, on Xvfb
+#                                       and offscreen), the calculator's first showing (15 runs)
 #   bash tools/bench.sh --instructions  the same, then instruction counts under callgrind, which the
 #                                       load of a shared machine does not disturb
 set -euo pipefail
@@ -15,17 +16,27 @@ bash tools/deps.sh bench
 build=build-bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" --target centrovka CoreBenchmark CalculatorBenchmark StartupProbe EmptyWindow \
-  TextWindow StartupTimer
+  TextWindow StartScreenText StartupTimer CalculatorShowProbe
 
 bench=$(cd "$build/bench" && pwd)
 bin=$(cd "$build/bin" && pwd) # the program's folder, with the hint pictures and the manual beside it
 export QT_QPA_PLATFORM=offscreen
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
-  XDG_RUNTIME_DIR=$(mktemp -d)
-  export XDG_RUNTIME_DIR
-  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  private_runtime=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$private_runtime
 fi
 repetitions=(--benchmark_repetitions=10 --benchmark_report_aggregates_only=true)
+
+# A private X server without a window manager for the start-up, as the program meets X11 on a desktop.
+for ((n = 90; n < 200; n++)); do
+  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
+done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "${private_runtime:-}"' EXIT
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+on_x11() { env DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$@"; }
+startup_programs=("$bench/EmptyWindow" "$bench/StartupProbe" "$bench/TextWindow" "$bench/StartScreenText")
 
 echo "== The core against the C library"
 "$bench/CoreBenchmark" "${repetitions[@]}"
@@ -35,14 +46,26 @@ echo "== One computation in the calculator window (offscreen)"
 (cd "$bin" && "$bench/CalculatorBenchmark" "${repetitions[@]}")
 
 echo
-echo "== Start-up until the start screen is painted (offscreen)"
-"$bench/StartupTimer" --runs 15 --goal 1.2 --dir "$bin" "$bench/EmptyWindow" "$bench/StartupProbe" \
-  "$bench/TextWindow"
+# The goal is for the program (StartupProbe) against the empty window; the window with one line of text and
+# the start screen's text alone in plain Qt show what any text and what this text cost by themselves.
+echo "== Start-up until the start screen is painted, on Xvfb without a window manager"
+on_x11 "$bench/StartupTimer" --runs 15 --goal 1.15 --dir "$bin" "${startup_programs[@]}"
+
+echo
+echo "== The same on the offscreen platform (no X server)"
+"$bench/StartupTimer" --runs 15 --goal 1.15 --dir "$bin" "${startup_programs[@]}"
+
+echo
+echo "== The calculator's first showing: F9 on the start screen until the calculator is painted (Xvfb)"
+times=$(cd "$bin" && for _ in $(seq 15); do on_x11 "$bench/CalculatorShowProbe"; done | sort -n)
+awk '{ t[NR] = $1 } END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+  printf "  CPU %.1f ms [%.1f..%.1f], %d runs (goal <= 10 ms: %s)\n", m, t[1], t[NR], NR, m <= 10 ? "met" : "MISSED" }' \
+  <<<"$times"
 
 echo
 echo "== Files the start-up touches (run in the program's folder, where the pictures and manual lie)"
 trace=$(mktemp)
-(cd "$bin" && strace -f -qq -e trace=%file -o "$trace" "$bench/StartupProbe")
+(cd "$bin" && on_x11 strace -f -qq -e trace=%file -o "$trace" "$bench/StartupProbe")
 on_request=$(grep -E '"([^"]*/)?(ctnr-[13]\.jpg|poz[1-4]\.jpg|Ondrix_manual\.pdf)"' "$trace" || true)
 if [[ -z "$on_request" ]]; then
   echo "  none of ctnr-1.jpg ctnr-3.jpg poz1..4.jpg Ondrix_manual.pdf is opened or looked up"
@@ -50,9 +73,12 @@ else
   echo "  READ AT START-UP:"
   echo "$on_request" | sed 's/^/    /'
 fi
-# Qt reads every image plugin's file for its metadata; the libraries show which plugins were loaded.
-libraries=$(grep -v ENOENT "$trace" | grep -oE '"/[^"]*/lib(jpeg|tiff|webp|mng|Qt6Svg|lcms2)[^"/]*\.so[^"/]*"' |
+plugins=$( (grep -v ENOENT "$trace" | grep -oE '"/[^"]*/imageformats/[^"/]*\.so"' || true) |
   sed 's|.*/||; s|"||g' | sort -u | tr '\n' ' ')
+echo "  image plugins looked at: ${plugins:-none}"
+# Qt reads every image plugin's file for its metadata; the libraries show which plugins were loaded.
+libraries=$( (grep -v ENOENT "$trace" | grep -oE '"/[^"]*/lib(jpeg|tiff|webp|mng|Qt6Svg|lcms2)[^"/]*\.so[^"/]*"' ||
+  true) | sed 's|.*/||; s|"||g' | sort -u | tr '\n' ' ')
 echo "  image libraries loaded: ${libraries:-none}"
 rm -f "$trace"
 
@@ -81,9 +107,13 @@ done
 for name in Execute KeyF9 KeyF9Painted; do
   (cd "$bin" && per_iteration "$bench/CalculatorBenchmark" "$name" 1 200)
 done
-echo "  whole process until the first paint:"
-for program in EmptyWindow StartupProbe TextWindow; do
-  count=$(cd "$bin" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench/$program" 2>&1 |
-    sed -n 's/.*Collected : //p')
+# Without a session bus, Qt's accessibility asks D-Bus to start one, which forks; the parent ends last.
+echo "  whole process until the first paint (Xvfb):"
+for program in EmptyWindow StartupProbe TextWindow StartScreenText; do
+  count=$(cd "$bin" && on_x11 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench/$program" 2>&1 |
+    sed -n 's/.*Collected : //p' | tail -n 1)
   printf "  %-24s %10d instructions\n" "$program" "$count"
 done
+count=$(cd "$bin" && on_x11 valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/dev/null \
+  "$bench/CalculatorShowProbe" 2>&1 | sed -n 's/.*Collected : //p' | tail -n 1)
+printf "  %-24s %10d instructions\n" "calculator's first showing" "$count"

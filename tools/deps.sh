@@ -28,13 +28,13 @@ esac
 # The tests: GoogleTest and the exact reference (GMP, MPFR); the desktop suite runs the program on Xvfb
 # under openbox, drives it with xdotool, reads the screen with wmctrl and x11-utils (xprop, xwininfo) and
 # the results through the clipboard (xclip), keeps a screenshot of a failure (imagemagick) and builds a
-# Russian locale (locales); poppler reads the built manual; the install test validates the menu entry
-# (desktop-file-utils) and the software-centre description (appstream) and starts the entry with gio;
-# clang and its runtime build the fuzzers; ccache lets the several builds of the same sources share
-# their compilations.
+# Russian locale (locales); poppler reads the built manual; the soak driver sends its input through Xlib
+# and XTest (libx11-dev, libxtst-dev); the install test validates the menu entry (desktop-file-utils) and
+# the software-centre description (appstream) and starts the entry with gio; clang and its runtime build
+# the fuzzers; ccache lets the several builds of the same sources share their compilations.
 test=(
   libgtest-dev libgmp-dev libmpfr-dev
-  xvfb openbox xdotool wmctrl x11-utils xclip imagemagick locales
+  xvfb openbox xdotool wmctrl x11-utils xclip imagemagick locales libx11-dev libxtst-dev
   poppler-utils
   desktop-file-utils libglib2.0-bin appstream
   clang "$clang_rt" ccache
@@ -42,8 +42,9 @@ test=(
 # The core on other platforms: GoogleTest's sources to build it for them, the ARM64 compiler and qemu,
 # MinGW-w64 and wine.
 cross=(googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64)
-# Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions.
-bench=(libbenchmark-dev strace valgrind)
+# Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions
+# (its callgrind.h marks the span a probe counts); the start-up is timed on Xvfb as on an X11 desktop.
+bench=(libbenchmark-dev strace valgrind xvfb)
 # CPack's Debian generator finds the libraries' packages with `file` and dpkg-shlibdeps.
 package=(file)
 # The ARM64 package: the program cross-built against Debian's arm64 Qt (the machine's own Qt gives the

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Hardening stage (CI runs it after the test command): the whole test suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer (GUI tests included), then the libFuzzer targets of the number texts for a
-# bounded time each. Exits non-zero on any finding.
+# bounded time each, then a random-input soak of the sanitized program on Xvfb + openbox. Exits non-zero
+# on any finding.
 #
+#   SOAK_EVENTS    events of the soak (20000 by default), in sessions of 2000, each a fresh start
+#   SOAK_SEED      the first session's seed (1 by default; the next sessions take the next seeds)
+#   SOAK_EXPECT_FAILING
+#                  invariants of the soak whose faults are known and not yet fixed: reported, not
+#                  failing (see below for the default); empty makes every invariant count
 #   FUZZ_SECONDS   time per fuzzer (60 by default)
 #   FUZZ_CORPUS    a folder in which the fuzzers keep what they find and go on from it in later runs;
 #                  without it every run starts from the seeds in fuzz/corpus alone, with a fixed random
@@ -66,4 +72,24 @@ for i in "${!fuzzers[@]}"; do
     fi
 done
 stage "fuzzing"
+
+# 3. The soak: seeded random keys, clicks in frames and client areas and window-manager requests against
+# the sanitized program, its invariants checked every 20 events. A fault prints its seed and a replay
+# command and leaves a screenshot in build-asan/soak. Faults it finds that are known and not fixed yet
+# (issue 18): a modal window closed while minimised comes back minimised, with the whole program
+# ("minimised"); now and then, under the sanitizers, the window on top of the modal chain is not the
+# active one, or does not answer the probe within 3 s ("active", "probe"; 1 to 3 in 20 000 events).
+# Those invariants are expected to fail until the fixes land, while "alive", "shown" and "exit" must hold.
+soak_events=${SOAK_EVENTS:-20000}
+soak_seed=${SOAK_SEED:-1}
+soak_expect=${SOAK_EXPECT_FAILING-active,minimised,probe}
+rm -rf build-asan/soak
+if ! ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    bash tests/soak/soak.sh --program build-asan/bin/centrovka --driver build-asan/tests/soak/soak_driver \
+    --artifacts build-asan/soak --events "$soak_events" --seed "$soak_seed" --expect-failing "$soak_expect"; then
+    failed=1
+    echo "== harden: the soak FAILED; screenshots and the program's output are in build-asan/soak"
+fi
+stage "soak"
 exit "$failed"

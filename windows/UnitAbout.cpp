@@ -3,10 +3,12 @@
 #include "forms/Controls.h"
 #include "forms/DocumentOpener.h"
 #include "forms/Panel.h"
+#include "forms/WindowDisabler.h"
 #include "windows/MakerCard.h"
 #include "windows/NSOUnit.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace forms;
@@ -54,7 +56,25 @@ TFormAbout::TFormAbout()
 }
 
 void TFormAbout::Button1Click() {
-    openDocument_(kManual, [] { ShowMessageWindow(QStringLiteral("Запрашиваемый документ не найден")); });
+    const QPointer<TFormAbout> self(this);
+    const int showing = showing_;
+    openDocument_(kManual, [self, showing] {
+        if (self)
+            self->ManualRefused(showing);
+    });
+}
+
+void TFormAbout::ManualRefused(int showing) {
+    // A refusal answers the showing that asked, while it is the window on top. One that comes after the
+    // user has left it would stand in a window he did not ask, or take over a message of his input:
+    // the missing viewer already tells him, and F1 here asks again.
+    if (showing != showing_ || !WindowDisabler::TakesKeys(this))
+        return;
+    ShowMessageWindow(QStringLiteral("Запрашиваемый документ не найден"));
+}
+
+void TFormAbout::FormShow() {
+    ++showing_;
 }
 
 void TFormAbout::Button5Click() {

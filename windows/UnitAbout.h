@@ -18,7 +18,8 @@ class TFormAbout : public forms::TForm {
     Q_OBJECT
 public:
     // Hands a document, named relative to the working directory, to the desktop's viewer, and runs
-    // `refused` (at once or later) when the document is missing or nothing would show it.
+    // `refused` (at once or later, even after the window has closed) when the document is missing or
+    // nothing would show it.
     using DocumentOpener = std::function<void(const QString& fileName, const std::function<void()>& refused)>;
 
     TFormAbout();
@@ -42,13 +43,16 @@ public:
 
 protected:
     void FormKeyDown(int key) override;
+    void FormShow() override;
 
 private:
     void Button1Click();
     void Button5Click();
     void Panel2Resize();
+    void ManualRefused(int showing);
 
     DocumentOpener openDocument_;
+    int showing_ = 0;
 };
 
 extern TFormAbout* FormAbout;

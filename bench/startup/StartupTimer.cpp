@@ -168,22 +168,31 @@ int main(int argc, char** argv) {
     const auto name = [&](std::size_t p) {
         return BaseName(programs[p]);
     };
-    const auto ratios = [&](std::size_t p, std::size_t q) {
-        std::printf("  %s / %s: wall %.2fx, CPU %.2fx, max RSS %.2fx", name(p).c_str(), name(q).c_str(),
-                    wall[p].median / wall[q].median, cpu[p].median / cpu[q].median,
-                    rss[p].median / rss[q].median);
-    };
-    // The second program is the one with a goal; any further ones are references to explain it by.
-    ratios(1, 0);
-    const double wallRatio = wall[1].median / wall[0].median;
-    const double rssRatio = rss[1].median / rss[0].median;
-    std::printf(" (goal <= %.2fx: time %s, memory %s)\n", goal, wallRatio <= goal ? "met" : "MISSED",
-                rssRatio <= goal ? "met" : "MISSED");
-    for (std::size_t p = 2; p < programs.size(); ++p) {
-        ratios(p, 0);
-        std::printf(" (reference)\n");
-        ratios(1, p);
+    // The ratio of the medians, and the range of the ratios of the starts made in the same round.
+    const auto ratio = [&](std::size_t p, std::size_t q, const char* what, double Sample::*field,
+                           const std::vector<Spread>& spread, bool withGoal) {
+        std::vector<double> rounds;
+        for (std::size_t r = 0; r < samples[p].size(); ++r)
+            rounds.push_back(samples[p][r].*field / (samples[q][r].*field));
+        const Spread range = SpreadOf(rounds);
+        const double value = spread[p].median / spread[q].median;
+        std::printf("    %-8s %5.2fx  [%.2f..%.2f]", what, value, range.min, range.max);
+        if (withGoal)
+            std::printf("  goal <= %.2fx: %s", goal, value <= goal ? "met" : "MISSED");
         std::printf("\n");
+    };
+    const auto ratios = [&](std::size_t p, std::size_t q, bool withGoal) {
+        std::printf("  %s / %s\n", name(p).c_str(), name(q).c_str());
+        ratio(p, q, "CPU", &Sample::cpuMs, cpu, withGoal);
+        ratio(p, q, "wall", &Sample::wallMs, wall, withGoal);
+        ratio(p, q, "max RSS", &Sample::maxRssKb, rss, withGoal);
+    };
+    std::printf("Ratios: of the medians, [range of the ratios within one round]\n");
+    // The second program is the one with a goal; any further ones are references to explain it by.
+    ratios(1, 0, true);
+    for (std::size_t p = 2; p < programs.size(); ++p) {
+        ratios(p, 0, false);
+        ratios(1, p, false);
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -310,6 +311,198 @@ TEST_F(ManualExample, WindowDrawingShowsTheExample) {
     }
     EXPECT_EQ(expected.size(), 16u) << "variant, eleven inputs and four results";
     EXPECT_EQ(shown, expected);
+}
+
+// The prose after a marker comment, up to the next marker or heading: the sentences a check reads its
+// numbers from.
+std::string TextAfterMarker(const std::string& text, const std::string& marker) {
+    const std::string comment = "<!-- " + marker + " -->";
+    const auto start = text.find(comment);
+    if (start == std::string::npos) {
+        ADD_FAILURE() << "no marker " << comment;
+        return {};
+    }
+    std::istringstream lines(text.substr(start + comment.size()));
+    std::string section;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("<!--", 0) == 0 || line.rfind("#", 0) == 0)
+            break;
+        section += line + "\n";
+    }
+    return section;
+}
+
+// A number as the manual prints it, with the typographic minus, read as the program reads a field.
+double Number(std::string written) {
+    written = std::regex_replace(written, std::regex("−"), "-");
+    const std::optional<double> value = calc::ParseNumber(written);
+    EXPECT_TRUE(value.has_value()) << "\"" << written << "\" is not a number";
+    return value.value_or(std::nan(""));
+}
+
+// A value written the way the manual's prose writes it: two decimals, typographic minus.
+std::string Prose(double value) {
+    return std::regex_replace(calc::FormatCorrection(value), std::regex("-"), "−");
+}
+
+// The thermal growth example: the rule printed in the text, applied to the table of the two machines.
+struct ThermalExample {
+    double perMetreAndDegree = 0;
+    double stationaryHeight = 0; // mm
+    double stationaryGrowth = 0;
+    double movableGrowth = 0;
+    double target() const { return movableGrowth - stationaryGrowth; }
+};
+
+class ManualThermalGrowth : public ManualExample {
+protected:
+    ThermalExample Example() const {
+        ThermalExample example;
+        // "ΔH ≈ 0,011 × H × ΔT", H in metres, ΔT in degrees.
+        std::smatch rule;
+        EXPECT_TRUE(std::regex_search(source_, rule, std::regex(R"(ΔH ≈ (\d+,\d+) × H × ΔT)")))
+            << "the rule of thermal growth is not printed";
+        example.perMetreAndDegree = rule.empty() ? 0.0 : Number(rule[1]);
+
+        const std::vector<Row> rows = TableAfterMarker(source_, "thermal:example");
+        EXPECT_EQ(rows.size(), 3u) << "a header, the stationary and the movable machine";
+        if (rows.empty())
+            return example;
+        const std::size_t height = ColumnOf(rows[0], "Высота оси над лапами H, мм");
+        const std::size_t rise = ColumnOf(rows[0], "Нагрев ΔT, °C");
+        const std::size_t growth = ColumnOf(rows[0], "Тепловой рост ΔH, мм");
+        bool stationary = false;
+        bool movable = false;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const Row& row = rows[i];
+            SCOPED_TRACE(row.at(0));
+            const double computed =
+                example.perMetreAndDegree * Number(row.at(height)) / 1000.0 * Number(row.at(rise));
+            EXPECT_EQ(Number(row.at(growth)), Number(calc::FormatCorrection(computed)));
+            if (Contains(row.at(0), "(неподвижный)")) {
+                stationary = true;
+                example.stationaryHeight = Number(row.at(height));
+                example.stationaryGrowth = computed;
+            } else if (Contains(row.at(0), "(подвижный)")) {
+                movable = true;
+                example.movableGrowth = computed;
+            }
+        }
+        EXPECT_TRUE(stationary && movable) << "the table must name the stationary and the movable machine";
+        return example;
+    }
+};
+
+TEST_F(ManualThermalGrowth, WorkedExampleFollowsTheRuleItTeaches) {
+    const ThermalExample example = Example();
+    const std::string text = TextAfterMarker(source_, "thermal:example");
+
+    // "Насос поднимется на 0,011 × 0,4 × 60 ≈ 0,26 мм": the stationary machine's growth worked out.
+    std::smatch worked;
+    ASSERT_TRUE(
+        std::regex_search(text, worked, std::regex(R"(поднимется на (\S+) × (\S+) × (\S+) ≈ (\S+) мм)")))
+        << text;
+    EXPECT_DOUBLE_EQ(Number(worked[1]), example.perMetreAndDegree);
+    EXPECT_DOUBLE_EQ(Number(worked[2]), example.stationaryHeight / 1000.0);
+    EXPECT_EQ(worked[4].str(), Prose(example.perMetreAndDegree * Number(worked[2]) * Number(worked[3])));
+    EXPECT_EQ(worked[4].str(), Prose(example.stationaryGrowth));
+
+    // "Δ = 0,10 − 0,26 = −0,16 мм": the movable machine's growth minus the stationary one's.
+    std::smatch target;
+    ASSERT_TRUE(std::regex_search(text, target, std::regex(R"(Δ = (\S+) − (\S+) = (\S+) мм)"))) << text;
+    EXPECT_EQ(target[1].str(), Prose(example.movableGrowth));
+    EXPECT_EQ(target[2].str(), Prose(example.stationaryGrowth));
+    EXPECT_EQ(target[3].str(), Prose(example.target()));
+    // A machine that grows less than the one it is coupled to must stand higher while cold.
+    const std::string direction = example.target() < 0 ? " мм выше" : " мм ниже";
+    EXPECT_TRUE(Contains(text, "на " + Prose(std::abs(example.target())) + direction)) << text;
+}
+
+TEST_F(ManualThermalGrowth, GrowthOfTheExampleExceedsEveryToleranceAsTheTextSays) {
+    const ThermalExample example = Example();
+    ASSERT_TRUE(Contains(TextAfterMarker(source_, "thermal:example"), "больше любого допуска"));
+    const std::vector<Row> rows = TableAfterMarker(source_, "tolerances");
+    ASSERT_GE(rows.size(), 2u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        for (std::size_t column = 1; column < rows[i].size(); ++column)
+            EXPECT_LT(Number(rows[i][column]), example.stationaryGrowth)
+                << rows[i][0] << " об/мин, " << rows[0][column];
+    }
+}
+
+TEST_F(ManualThermalGrowth, ColdOffsetIsAppliedToTheExamplesCorrections) {
+    // "из-под задних лап уберите Z2 − Δ = 0,29 − 0,16 = 0,13 мм": the corrections of the variant "2"
+    // example with the machine left |Δ| higher, as the thermal example asks.
+    const ThermalExample example = Example();
+    ASSERT_LT(example.target(), 0.0) << "the text below is written for a machine left higher";
+    const double higher = std::abs(example.target());
+    const ResultMap computed = Results(calc::ComputeAlignment(Input("example2")));
+    const std::string text = TextAfterMarker(source_, "thermal:shims");
+    EXPECT_TRUE(Contains(text, "на " + Prose(higher) + " мм выше")) << text;
+
+    const std::regex step(R"(Z([12]) − Δ = (\S+) − (\S+) = (\S+) мм)");
+    std::set<std::string> worked;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), step); it != std::sregex_iterator(); ++it) {
+        const std::string name = "Z" + (*it)[1].str();
+        SCOPED_TRACE(name);
+        worked.insert(name);
+        const double z = computed.at(name);
+        EXPECT_EQ((*it)[2].str(), Prose(z));
+        EXPECT_EQ((*it)[3].str(), Prose(higher));
+        EXPECT_EQ((*it)[4].str(), Prose(z - higher));
+        if (z - higher < 0)
+            EXPECT_TRUE(Contains(text, "добавьте " + Prose(higher - z) + " мм")) << text;
+        else
+            EXPECT_TRUE(Contains(text, "уберите " + name + " − Δ")) << text;
+    }
+    EXPECT_EQ(worked, (std::set<std::string>{"Z1", "Z2"}));
+    // Left higher by |Δ|, both feet then read as standing too high by that much.
+    EXPECT_TRUE(Contains(text, "Z1 и Z2 около " + Prose(higher))) << text;
+}
+
+TEST_F(ManualExample, FaceReadingErrorIsMultipliedAsTheTextSays) {
+    // "600 / (2 × 50) = 6 … ошибка торцевого отсчёта всего на 0,01 мм сдвигает поправку задней опоры
+    // примерно на 0,06 мм", for the variant "2" example.
+    const std::string text = TextAfterMarker(source_, "face-error");
+    const calc::AlignmentInput input = Input("example2");
+    std::smatch factor;
+    ASSERT_TRUE(std::regex_search(text, factor, std::regex(R"((\d+) / \(2 × (\d+)\) = (\d+))"))) << text;
+    EXPECT_DOUBLE_EQ(Number(factor[1]), input.L2);
+    EXPECT_DOUBLE_EQ(Number(factor[2]), input.R);
+    EXPECT_DOUBLE_EQ(Number(factor[3]), input.L2 / (2 * input.R));
+
+    std::smatch shift;
+    ASSERT_TRUE(std::regex_search(
+        text, shift, std::regex(R"(на (\S+) мм сдвигает поправку задней опоры примерно на (\S+) мм)")))
+        << text;
+    calc::AlignmentInput misread = input;
+    misread.A1 += Number(shift[1]);
+    const double moved = calc::ComputeAlignment(misread).Z2 - calc::ComputeAlignment(input).Z2;
+    EXPECT_EQ(shift[2].str(), Prose(std::abs(moved)));
+}
+
+TEST_F(ManualExample, ToleranceTableTightensWithSpeedAndHasThe60HzRow) {
+    const std::vector<Row> rows = TableAfterMarker(source_, "tolerances");
+    ASSERT_GE(rows.size(), 7u) << "a header and at least six speeds";
+    const Row& header = rows[0];
+    ASSERT_EQ(header.size(), 5u);
+    bool has3600 = false;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i][0]);
+        has3600 = has3600 || rows[i][0] == "3600";
+        ASSERT_EQ(rows[i].size(), header.size());
+        if (i > 1) {
+            EXPECT_GT(Number(rows[i][0]), Number(rows[i - 1][0])) << "speeds in rising order";
+            for (std::size_t column = 1; column < header.size(); ++column)
+                EXPECT_LE(Number(rows[i][column]), Number(rows[i - 1][column])) << header[column];
+        }
+        // Each "отлично" is no looser than the "допустимо" left of it.
+        for (std::size_t column = 1; column + 1 < header.size(); column += 2) {
+            ASSERT_TRUE(Contains(header[column], "допустимо") && Contains(header[column + 1], "отлично"));
+            EXPECT_LE(Number(rows[i][column + 1]), Number(rows[i][column])) << header[column + 1];
+        }
+    }
+    EXPECT_TRUE(has3600) << "machines on 60 Hz need their own row";
 }
 
 TEST(ManualPdf, IsACompletePdfDocumentOfPlausibleLength) {

@@ -198,6 +198,41 @@ TEST_F(ManualPdf, ContentsLinesLinkToTheirHeadings) {
     EXPECT_EQ(linkPages, outlinePages);
 }
 
+TEST_F(ManualPdf, ShortExpressionsAreNeverBrokenAcrossLines) {
+    // "|Z − Δ|" with its bar left at the end of a line, or "1–" there and "2 мм" on the next, misleads the
+    // reader; so does a number on one line and its unit on the next.
+    const ToolRun run = RunTool(std::string(PDFTOTEXT) + " \"" + MANUAL_PDF + "\" -");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // pdftotext gives no-break spaces back as plain or no-break ones: read both as a space.
+    const std::string text = std::regex_replace(run.out, std::regex("\xC2\xA0"), " ");
+    // Where a line break falls, pdftotext may or may not leave a space: count the expressions with every
+    // blank taken out, then those that stand whole on one line.
+    const std::regex blanks(R"([ \n\f]+)");
+    const std::string squeezed = std::regex_replace(text, blanks, "");
+
+    for (const std::string expression :
+         {"|Z|", "|Y|", "|Z + Δ|", "|Z − Δ|", "|Y − Δ|", "1–2 мм", "0,02–0,03 мм", "0,2–0,5 мм"}) {
+        SCOPED_TRACE(expression);
+        const std::string bare = std::regex_replace(expression, blanks, "");
+        std::size_t whole = 0;
+        for (auto at = squeezed.find(bare); at != std::string::npos; at = squeezed.find(bare, at + 1))
+            ++whole;
+        EXPECT_GT(whole, 0u) << "the manual no longer has it: the check would pass for nothing";
+        std::size_t onOneLine = 0;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            line = std::regex_replace(line, std::regex(R"([ \f]+)"), " ");
+            for (auto at = line.find(expression); at != std::string::npos; at = line.find(expression, at + 1))
+                ++onOneLine;
+        }
+        EXPECT_EQ(onOneLine, whole) << "broken across lines " << whole - onOneLine << " time(s)";
+    }
+
+    std::smatch split;
+    EXPECT_FALSE(std::regex_search(text, split, std::regex(R"(\S*\d,?\n+мм\S*)")))
+        << "a number and its unit on two lines: " << split.str();
+}
+
 TEST_F(ManualPdf, PopplerReadsAndDrawsEveryPageWithoutAWord) {
     // A reader built on poppler warns about broken drawing operators ("No current point in closepath")
     // on stderr; the manual must not make it say anything.

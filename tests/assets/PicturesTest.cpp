@@ -1,11 +1,13 @@
 // Checks the pictures the build produces from assets/pictures and the 16-colour bitmap writer behind them.
 
+#include "Bmp32Writer.h"
 #include "Bmp4Writer.h"
 #include "PaletteQuantizer.h"
 
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QResource>
 #include <QSet>
 #include <QtEndian>
 #include <QtTest>
@@ -68,6 +70,10 @@ private slots:
     void emblemMiddleBarIsPlain_data();
     void emblemMiddleBarIsPlain();
 
+    void trueColourBitmap_data();
+    void trueColourBitmap();
+    void trueColourWriterRoundTrip_data();
+    void trueColourWriterRoundTrip();
     void writerRoundTrip_data();
     void writerRoundTrip();
     void writerRejectsWhatItCannotStore();
@@ -84,7 +90,12 @@ void PicturesTest::generatedPicture_data() {
     QTest::newRow("emblem jpeg") << ":/pictures/emblem.jpg" << QByteArray("jpeg") << QSize(216, 217);
     QTest::newRow("emblem bitmap") << ":/pictures/emblem.bmp" << QByteArray("bmp") << QSize(216, 217);
     QTest::newRow("error sign") << ":/pictures/error.bmp" << QByteArray("bmp") << QSize(84, 66);
-    QTest::newRow("icon") << ":/pictures/icon.png" << QByteArray("png") << QSize(256, 256);
+    QTest::newRow("icon") << ":/pictures/icon.bmp" << QByteArray("bmp") << QSize(256, 256);
+    QTest::newRow("banner as shown") << ":/pictures/shown/banner.bmp" << QByteArray("bmp") << QSize(582, 96);
+    QTest::newRow("emblem jpeg as shown")
+        << ":/pictures/shown/emblem-jpeg.bmp" << QByteArray("bmp") << QSize(150, 150);
+    QTest::newRow("emblem bitmap as shown")
+        << ":/pictures/shown/emblem.bmp" << QByteArray("bmp") << QSize(150, 150);
 
     for (const char* name : {"ctnr-1.jpg", "ctnr-3.jpg"})
         QTest::newRow(name) << hintDir + '/' + name << QByteArray("jpeg") << QSize(910, 601);
@@ -200,6 +211,58 @@ void PicturesTest::emblemMiddleBarIsPlain() {
             if (darkest < minimumLightness)
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(c, 8, 16)));
         }
+}
+
+void PicturesTest::trueColourBitmap_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("alpha");
+    QTest::newRow("icon") << ":/pictures/icon.bmp" << true;
+    QTest::newRow("banner as shown") << ":/pictures/shown/banner.bmp" << false;
+    QTest::newRow("emblem jpeg as shown") << ":/pictures/shown/emblem-jpeg.bmp" << false;
+    QTest::newRow("emblem bitmap as shown") << ":/pictures/shown/emblem.bmp" << false;
+}
+
+// The program draws these from where they are stored: uncompressed, 32 bits, rows top-down.
+void PicturesTest::trueColourBitmap() {
+    QFETCH(QString, path);
+    QFETCH(bool, alpha);
+    const QResource stored(path);
+    QVERIFY(stored.isValid());
+    QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
+    const QByteArray bytes = readAll(path);
+    const quintptr pixels = reinterpret_cast<quintptr>(stored.data()) + u32(bytes, 10);
+    QCOMPARE(pixels % 4, quintptr(0)); // else the program decodes a copy instead
+    QCOMPARE(u16(bytes, 28), quint16(32));
+    QVERIFY(i32(bytes, 22) < 0);
+    QCOMPARE(u32(bytes, 30), quint32(alpha ? 3 : 0));
+    QCOMPARE(u32(bytes, 10), quint32(alpha ? Bmp32Writer::kAlphaHeaderSize : Bmp32Writer::kOpaqueHeaderSize));
+    QCOMPARE(qsizetype(u32(bytes, 10)) + 4 * qsizetype(i32(bytes, 18)) * -i32(bytes, 22), bytes.size());
+}
+
+void PicturesTest::trueColourWriterRoundTrip_data() {
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("opaque") << QImage::Format_RGB32;
+    QTest::newRow("with transparency") << QImage::Format_ARGB32;
+}
+
+void PicturesTest::trueColourWriterRoundTrip() {
+    QFETCH(QImage::Format, format);
+    QImage source(7, 3, format);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(
+                x, y,
+                qRgba(40 * x, 90 * y, 255 - 30 * x, format == QImage::Format_RGB32 ? 255 : 35 * x + 10 * y));
+    const QByteArray bytes = Bmp32Writer::encode(source);
+    const int header = u32(bytes, 10);
+    // Top-down: the first stored pixel is the top-left one, in the byte order of a QImage.
+    QCOMPARE(u32(bytes, header), source.pixel(0, 0));
+    QCOMPARE(u32(bytes, header + 4 * 7), source.pixel(0, 1));
+
+    const QImage decoded = QImage::fromData(bytes, "BMP");
+    QCOMPARE(decoded.size(), source.size());
+    QCOMPARE(decoded.hasAlphaChannel(), source.hasAlphaChannel());
+    QCOMPARE(decoded.convertToFormat(format), source);
 }
 
 void PicturesTest::writerRoundTrip_data() {

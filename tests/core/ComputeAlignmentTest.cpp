@@ -1,4 +1,5 @@
 #include "calc/Alignment.h"
+#include "tests/support/WorkedExample.h"
 
 #include <bit>
 #include <cfenv>
@@ -54,9 +55,10 @@ std::string Describe(const Outcome& o) {
     return text;
 }
 
-// Field order: L1, L2, R, R1, R2, R3, R4, A1, A2, A3, A4, variant.
 AlignmentInput Example(int variant) {
-    return {100, 300, 50, 0.10, 0, -0.10, 0, 0.04, 0, 0, 0, variant};
+    AlignmentInput input = reference::kWorkedExample;
+    input.variant = variant;
+    return input;
 }
 
 AlignmentInput WithR(AlignmentInput input, double r) {

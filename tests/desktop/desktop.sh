@@ -15,13 +15,16 @@ wm=${CENTROVKA_DESKTOP_WM:-openbox}
 # a UTF-8 one, whatever the caller has (a container often has none). The program gets the same, except
 # where a scenario gives it a locale of its own.
 export LC_ALL=C.UTF-8
+# A sanitized program ends with a leak report only for leaks of its own: libdbus keeps a buffer to the
+# end when there is no session bus (the suppressions the soak uses too).
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../soak" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 for tool in Xvfb xdotool xprop xwininfo wmctrl xclip "$wm"; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/deps.sh test installs it)"; exit 1; }
 done
 
 readonly START="ООО Ливарта" CALC="Центровка механизмов" MESSAGE="Предупреждение !!!"
-readonly HINT="Центровка - подсказка" ABOUT="О программе"
+readonly HINT="Центровка - подсказка" ABOUT="О программе" BOX="centrovka"
 readonly WAIT_S=${CENTROVKA_DESKTOP_WAIT:-10} WATCHDOG_S=${CENTROVKA_DESKTOP_WATCHDOG:-100}
 
 tmp=$(mktemp -d)
@@ -89,7 +92,11 @@ id_of() {
 }
 is_mapped() { [ -n "$(window_of "$1")" ]; }
 is_unmapped() { [ -z "$(window_of "$1")" ]; }
+# Whether the window manager still manages the window with this id (a minimised window included).
+is_managed() { xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")\b"; }
 keys() { xdotool key --delay 1 "$@"; }
+# Typed as one burst, with no delay between the keys.
+burst() { xdotool key --delay 0 "$@"; }
 click_at() { xdotool mousemove "$1" "$2" click 1; }
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
 program_ended() { ! program_running; }
@@ -161,6 +168,8 @@ close_messages() {
     for ((n = 1; n <= $1; n++)); do
         wait_for "message $n of $1 to close is active" is_active "$MESSAGE"
         keys Escape
+        # The next message may come in the same X window, which nothing on the desktop tells apart from
+        # this one: a moment for this one to go.
         settle 0.2
     done
 }
@@ -175,6 +184,58 @@ click_calc() {
     local cx cy w h
     read -r cx cy w h <<<"$(client_of "$CALC")"
     click_at $((cx + $1)) $((cy + $2))
+}
+
+# The window that has the X input focus is WINDOW's client, the one the window manager made active.
+is_focused() {
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    [ "$focus" = "$(window_of "$1")" ]
+}
+# WINDOW is active, by the window manager's word and by the X focus, within a second or two of being
+# shown: a window that stays grey for seconds fails here, where wait_for would still let it pass.
+expect_on_top_soon() {
+    local what=$2 deadline=$((SECONDS + 3))
+    until is_active "$1" && is_focused "$1"; do
+        ((SECONDS < deadline)) || fail "not active and focused within 3 s: $what"
+        sleep 0.05
+    done
+}
+# The inputs with R = 0, so that F9 ends in the error box; the focus is left in A4.
+type_zero_radius() {
+    keys Tab Tab # the variant, then L1
+    local field value
+    for field in L1 L2 R R1 A1 R2 A2 R3 A3 R4 A4; do
+        case $field in L1) value=100 ;; L2) value=300 ;; *) value=0 ;; esac
+        xdotool type --delay 1 "$value"
+        case $field in
+        R) keys Tab Tab ;; # over the "?" beside L1
+        A4) ;;
+        *) keys Tab ;;
+        esac
+    done
+}
+# A stand-in for the desktop's opener of documents: answers as SCRIPT says (a few shell lines).
+fake_opener() {
+    mkdir -p "$tmp/bin"
+    printf '#!/bin/sh\n%s\n' "$1" >"$tmp/bin/xdg-open"
+    chmod +x "$tmp/bin/xdg-open"
+}
+# The calculator's about window open, on a desktop whose opener of documents answers as SCRIPT says.
+about_with_opener() {
+    fake_opener "$1"
+    start_desktop 1024x768
+    start_program PATH="$tmp/bin:$PATH"
+    to_calculator
+    keys F1
+    wait_for "the about window is active" is_active "$ABOUT"
+}
+# openbox's minimise button: the title bar's buttons stand at its right end, 16 pixels apart, minimise
+# left of maximise (drawn, greyed where the window cannot be maximised) and close.
+click_minimise() {
+    local fx fy fw fh
+    read -r fx fy fw fh <<<"$(frame_of "$1")"
+    click_at $((fx + fw - 42)) $((fy + 8))
 }
 
 # --- scenarios -----------------------------------------------------------------------------------------
@@ -495,6 +556,206 @@ type_number() {
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
 clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 
+# Found by the soak: a modal window minimised (with the windows below it) and then closed from the window
+# manager while minimised must come up normally the next time it is asked for.
+scenario_closed_minimised() {
+    start_desktop 1024x768
+    start_program
+    to_calculator
+    keys F1
+    wait_for "the about window is active" is_active "$ABOUT"
+    local about start
+    about=$(id_of "$ABOUT") start=$(hex_id "$START")
+    xdotool windowminimize "$about"
+    wait_for "the about window is minimised" is_unmapped "$ABOUT"
+    wmctrl -i -c "$(printf '0x%x' "$about")"
+    wait_for "the minimised about window closes" eval '! is_managed "$about"'
+    # The program comes back from its taskbar entry.
+    wmctrl -i -a "$start"
+    wait_for "the calculator is active after the program came back" is_active "$CALC"
+    keys F1
+    wait_for "the about window is shown and active on F1 again" is_active "$ABOUT"
+    is_mapped "$CALC" || fail "the calculator is not shown under the about window"
+    keys F10
+    wait_for "the calculator is active after the about window" is_active "$CALC"
+}
+
+# A modal window minimised by the window manager comes back, on top and taking keys, when the user
+# activates or clicks a window of the program: the program's own windows and the error box alike.
+scenario_modal_minimised() {
+    start_desktop 1024x768
+    start_program
+    to_calculator
+    local calc
+    calc=$(hex_id "$CALC")
+    # bring_back WINDOW: the calculator clicked where it is still shown, else activated as a taskbar does.
+    bring_back() {
+        if is_mapped "$CALC"; then click_calc 100 60; else wmctrl -i -a "$calc"; fi
+        wait_for "$1 comes back on top after the calculator was asked for" is_active "$1"
+        expect_on_top_soon "$1" "$1 after it came back"
+        is_above "$1" "$CALC" || fail "the calculator stands over $1"
+    }
+
+    # The message window, minimised by its frame's button and by the window manager's own request.
+    keys F9
+    wait_for "the first message is active" is_active "$MESSAGE"
+    click_minimise "$MESSAGE"
+    wait_for "the message is minimised from its frame" is_unmapped "$MESSAGE"
+    bring_back "$MESSAGE"
+    xdotool windowminimize "$(id_of "$MESSAGE")"
+    wait_for "the message is minimised by the window manager" is_unmapped "$MESSAGE"
+    bring_back "$MESSAGE"
+    close_messages 11
+    wait_for "the calculator is active after the messages" is_active "$CALC"
+
+    # The error box from R = 0: minimised from its frame, then the calculator clicked or activated.
+    type_zero_radius
+    keys F9
+    wait_for "the error box is active" is_active "$BOX"
+    [ "$(transient_for "$BOX")" = "$calc" ] || fail "the error box belongs to '$(transient_for "$BOX")', not $calc"
+    xprop -id "$(id_of "$BOX")" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the error box is no modal dialog"
+    click_minimise "$BOX"
+    wait_for "the error box is minimised from its frame" is_unmapped "$BOX"
+    bring_back "$BOX"
+    # Keys work: Enter closes the box, and the calculator takes F9 again.
+    keys Return
+    wait_for "the error box closed by Enter" is_unmapped "$BOX"
+    wait_for "the calculator is active after the box" is_active "$CALC"
+    keys F9
+    wait_for "the error box again" is_active "$BOX"
+    xdotool windowminimize "$(id_of "$BOX")"
+    wait_for "the error box is minimised by the window manager" is_unmapped "$BOX"
+    bring_back "$BOX"
+    keys Escape
+    wait_for "the error box closed by Esc" is_unmapped "$BOX"
+    wait_for "the calculator is active after the second box" is_active "$CALC"
+    keys F10
+    wait_for "the program ends after F10 in the calculator" program_ended
+}
+
+# Alt+Tab typed right behind the key that closes a modal window ends on the window now on top, which
+# then takes keys.
+scenario_alt_tab_after_close() {
+    start_desktop 1024x768
+    start_program
+    to_calculator
+    local round
+    for round in 1 2 3; do
+        keys F1
+        wait_for "the about window is active ($round)" is_active "$ABOUT"
+        burst F10 alt+Tab
+        settle
+        wait_for "the calculator is active after F10 and Alt+Tab ($round)" is_active "$CALC"
+        expect_on_top_soon "$CALC" "the calculator after F10 and Alt+Tab ($round)"
+        is_unmapped "$ABOUT" || fail "the about window stayed open ($round)"
+    done
+    # Over a message window: Esc closes it, the next comes up, Alt+Tab ends on that one.
+    keys F9
+    wait_for "the first message is active" is_active "$MESSAGE"
+    burst Escape alt+Tab
+    settle
+    wait_for "the second message is active after Esc and Alt+Tab" is_active "$MESSAGE"
+    expect_on_top_soon "$MESSAGE" "the second message after Esc and Alt+Tab"
+    close_messages 10
+    wait_for "the calculator is active after the messages" is_active "$CALC"
+    keys F10
+    wait_for "the program ends after F10 in the calculator" program_ended
+}
+
+# F9 Insert F1 typed with no delay: the first message opens and closes, the second opens and the about
+# window over it; the about window is the active one, and F10 then closes it.
+scenario_burst_f9_insert_f1() {
+    start_desktop 1024x768
+    start_program
+    to_calculator
+    local round
+    for round in 1 2 3 4; do
+        burst F9 Insert F1
+        wait_for "the about window is shown ($round)" is_mapped "$ABOUT"
+        expect_on_top_soon "$ABOUT" "the about window over the second message ($round)"
+        is_above "$ABOUT" "$MESSAGE" || fail "the message stands over the about window ($round)"
+        keys F10
+        wait_for "the about window closed by F10 ($round)" is_unmapped "$ABOUT"
+        expect_on_top_soon "$MESSAGE" "the second message after the about window ($round)"
+        close_messages 10
+        wait_for "the messages are closed ($round)" is_unmapped "$MESSAGE"
+        expect_on_top_soon "$CALC" "the calculator after the messages ($round)"
+    done
+    keys F10
+    wait_for "the program ends after F10 in the calculator" program_ended
+}
+
+# The desktop's opener says "no viewer" only after the about window has closed: nothing of it shows in
+# the calculator's place, in a message window of a bad field, or in an error box.
+scenario_late_refusal() {
+    about_with_opener 'sleep 1; exit 3'
+    keys F1
+    sleep 0.15
+    keys F10
+    wait_for "the calculator is active after the about window" is_active "$CALC"
+    settle 2 # the refusal comes meanwhile
+    is_unmapped "$MESSAGE" || fail "the late refusal was shown over the calculator"
+    is_unmapped "$BOX" || fail "the late refusal ended in an error box"
+    expect_on_top_soon "$CALC" "the calculator after the late refusal"
+    # The refusal comes while the messages of the empty fields are up: eleven of them, nothing else.
+    keys F1
+    wait_for "the about window is active again" is_active "$ABOUT"
+    keys F1
+    sleep 0.15
+    keys F10 F9
+    wait_for "the first message is active" is_active "$MESSAGE"
+    settle 2
+    is_unmapped "$BOX" || fail "the late refusal ended in an error box over the message"
+    close_messages 11
+    wait_for "exactly eleven messages" is_unmapped "$MESSAGE"
+    is_unmapped "$BOX" || fail "an error box is open after the messages"
+    wait_for "the calculator is active after the messages" is_active "$CALC"
+    # A refusal that comes while the about window is open is shown over it.
+    keys F1
+    wait_for "the about window is active for the third time" is_active "$ABOUT"
+    keys F1
+    wait_for "the refusal is shown" is_active "$MESSAGE"
+    [ "$(transient_for "$MESSAGE")" = "$(hex_id "$ABOUT")" ] || fail "the refusal is not over the about window"
+    keys Escape
+    wait_for "the about window is active after the refusal" is_active "$ABOUT"
+    keys F10
+    wait_for "the calculator is active after the third about window" is_active "$CALC"
+    # Over a message of a field the about window's refusal finds the message window open: the error box
+    # says so, is the active window and takes Esc.
+    keys F9
+    wait_for "the first message is active again" is_active "$MESSAGE"
+    keys F1
+    wait_for "the about window over the message is active" is_active "$ABOUT"
+    keys F1
+    wait_for "the error box over the about window" is_active "$BOX"
+    expect_on_top_soon "$BOX" "the error box of the refusal"
+    keys Escape
+    wait_for "the error box closed by Esc" is_unmapped "$BOX"
+    wait_for "the about window is active after the box" is_active "$ABOUT"
+    keys F10
+    close_messages 11
+    wait_for "the calculator is active at the end" is_active "$CALC"
+}
+
+# The opener takes longer than a moment to answer: a refusal after 3 s is still reported, a viewer
+# that starts after 3 s gives no message.
+scenario_slow_opener() {
+    about_with_opener 'sleep 3; [ -e "${0%/*}/viewer" ] && exit 0; exit 3'
+    keys F1
+    settle 2.5
+    is_unmapped "$MESSAGE" || fail "the refusal came before the opener answered"
+    wait_for "the slow refusal is shown" is_active "$MESSAGE"
+    keys Escape
+    wait_for "the about window is active after the refusal" is_active "$ABOUT"
+    touch "$tmp/bin/viewer"
+    keys F1
+    settle 4
+    is_unmapped "$MESSAGE" || fail "a viewer that started late was reported as a refusal"
+    is_active "$ABOUT" || fail "the about window is not active after the viewer started"
+    keys F10
+    wait_for "the calculator is active at the end" is_active "$CALC"
+}
+
 case $scenario in
 placement) scenario_placement ;;
 worked-example) scenario_worked_example ;;
@@ -504,6 +765,12 @@ taskbar) scenario_taskbar ;;
 close-disabled) scenario_close_disabled ;;
 hidpi) scenario_hidpi ;;
 keypad-comma) scenario_keypad_comma ;;
+closed-minimised) scenario_closed_minimised ;;
+modal-minimised) scenario_modal_minimised ;;
+alt-tab-after-close) scenario_alt_tab_after_close ;;
+burst-f9-insert-f1) scenario_burst_f9_insert_f1 ;;
+late-refusal) scenario_late_refusal ;;
+slow-opener) scenario_slow_opener ;;
 *)
     echo "unknown scenario $scenario"
     exit 2

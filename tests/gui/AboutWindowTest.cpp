@@ -15,18 +15,12 @@
 #include "windows/UnitAbout.h"
 #include "windows/UnitCnt2.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QUrl>
-
-#include <signal.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -43,15 +37,6 @@ const QColor kYellow(255, 255, 0);
 enum class Opener { Calculator, HintWindow, MessageWindow };
 enum class Asking { F1, MouseOnButton, EnterOnButton };
 
-// Stands in for the desktop's URL opener: notes every document it is asked to show.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
-
 } // namespace
 
 class AboutWindowTest : public QObject {
@@ -62,6 +47,8 @@ class AboutWindowTest : public QObject {
     std::unique_ptr<ApplicationForms> forms_;
     QStringList asked_; // the documents handed to the opener
     bool openerSucceeds_ = false;
+    std::function<void()> heldRefusal_; // a refusal kept back, to come when the test says
+    bool holdRefusal_ = false;
 
     // The calculator with L1 the only bad field, so F9 gives exactly one message.
     static void OneBadField() {
@@ -84,9 +71,13 @@ private slots:
         forms_ = std::make_unique<ApplicationForms>();
         asked_.clear();
         openerSucceeds_ = false;
+        holdRefusal_ = false;
+        heldRefusal_ = nullptr;
         FormAbout->SetDocumentOpener([this](const QString& file, const std::function<void()>& refused) {
             asked_ << file;
-            if (!openerSucceeds_)
+            if (holdRefusal_)
+                heldRefusal_ = refused;
+            else if (!openerSucceeds_)
                 refused();
         });
         FormCentr->Show();
@@ -311,79 +302,78 @@ private slots:
         }
     }
 
-    void theDesktopOpener_data() {
-        QTest::addColumn<QString>("xdgOpen"); // the opener's behaviour; empty: there is no xdg-open
-        QTest::addColumn<bool>("present");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("a viewer takes it") << "exit 0" << true << false;
-        QTest::newRow("no viewer for the type") << "exit 3" << true << true;
-        QTest::newRow("the opener fails") << "exit 4" << true << true;
-        QTest::newRow("the refusal comes after a while") << "sleep 0.5; exit 3" << true << true;
-        QTest::newRow("the viewer runs inside the opener") << "exec sleep 30" << true << false;
-        QTest::newRow("missing: nothing is started") << "exit 0" << false << true;
-        QTest::newRow("no xdg-open: Qt's desktop services") << "" << true << false;
-        QTest::newRow("no xdg-open, missing") << "" << false << true;
+    // The desktop's refusal comes later than the request, when the user may have moved on: it is shown over
+    // the showing of the about window that asked, and nowhere else.
+    void aLateRefusalGoesOnlyWhereItBelongs_data() {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the about window is still open") << "open" << true;
+        QTest::newRow("it has closed") << "closed" << false;
+        QTest::newRow("it has closed, a bad field's message is up") << "message" << false;
+        QTest::newRow("it has closed and opened again") << "reopened" << false;
     }
-    void theDesktopOpener() {
-        QFETCH(QString, xdgOpen);
-        QFETCH(bool, present);
-        QFETCH(bool, refused);
-        // A stand-in xdg-open notes the document it is given and the process that runs it, then behaves
-        // as the row says; Qt's desktop services are caught by a URL handler, so no viewer ever starts.
-        QTemporaryDir bin;
-        QVERIFY(bin.isValid());
-        const QString handedFile = bin.filePath(QStringLiteral("handed"));
-        const QString pidFile = bin.filePath(QStringLiteral("pid"));
-        if (!xdgOpen.isEmpty()) {
-            QFile opener(bin.filePath(QStringLiteral("xdg-open")));
-            QVERIFY(opener.open(QIODevice::WriteOnly));
-            opener.write(QStringLiteral("#!/bin/sh\necho $$ > '%1.tmp' && mv '%1.tmp' '%1'\n"
-                                        "echo \"$1\" > '%2'\n%3\n")
-                             .arg(pidFile, handedFile, xdgOpen)
-                             .toUtf8());
-            opener.close();
-            QVERIFY(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner));
+    void aLateRefusalGoesOnlyWhereItBelongs() {
+        QFETCH(QString, when);
+        QFETCH(bool, shown);
+        OneBadField();
+        const QString badField = QStringLiteral("Неверно задан коэффициент \"L1\" !!!");
+        holdRefusal_ = true;
+        QString line, underneath;
+        bool refusalOverAbout = false, noBox = true, calculatorOnTop = false;
+        const auto refuse = [&] {
+            QVERIFY(heldRefusal_);
+            heldRefusal_();
+            noBox = noBox && !VisibleErrorBox();
+        };
+        ModalScript script;
+        script.When(FormAbout, [](QWidget* about) { PressKey(about, Qt::Key_F1); });
+        if (when == QLatin1String("open")) {
+            script.When(FormAbout, [&](QWidget*) { refuse(); })
+                .When(NSOForm,
+                      [&](QWidget* message) {
+                          line = NSOForm->Label1->text();
+                          refusalOverAbout = FormAbout->isVisible() && !FormAbout->isEnabled();
+                          PressKey(message, Qt::Key_Escape);
+                      })
+                .When(FormAbout, [](QWidget* about) { PressKey(about, Qt::Key_F10); });
+        } else {
+            script.When(FormAbout, [](QWidget* about) { PressKey(about, Qt::Key_F10); });
         }
-        if (present) {
-            QFile manual(kManual);
-            QVERIFY(manual.open(QIODevice::WriteOnly));
-            manual.write("%PDF-1.4\n");
-        }
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.path().toLocal8Bit() + (xdgOpen.isEmpty() ? QByteArray() : ":" + path));
-        UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
-        int refusals = 0;
-        const QPointer<QProcess> verdict = forms::OpenDocument(kManual, [&refusals] { ++refusals; });
-        // The desktop's answer never comes inside the call: the program does not wait for it.
-        const int refusalsAtOnce = refusals;
-        QVERIFY(QTest::qWaitFor([&] { return !verdict || verdict->state() == QProcess::NotRunning; }, 10000));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        qputenv("PATH", path);
-        QFile::remove(kManual);
+        PressKey(FormCentr, Qt::Key_F1);
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(QTest::qWaitFor([] { return FormCentr->isActiveWindow(); }, 2000));
 
-        QString handed;
-        if (QFile file(handedFile); file.open(QIODevice::ReadOnly))
-            handed = QString::fromLocal8Bit(file.readAll()).trimmed();
-        for (const QUrl& url : recorder.opened)
-            handed += url.toLocalFile();
-        QCOMPARE(refusals, refused ? 1 : 0);
-        if (present && !xdgOpen.isEmpty())
-            QCOMPARE(refusalsAtOnce, 0);
-        QCOMPARE(handed, present ? QDir(dir_.path()).absoluteFilePath(kManual) : QString());
-
-        // A viewer that runs inside xdg-open is no process of the program's, nor of its session: it goes
-        // on when the program ends.
-        if (xdgOpen.startsWith(QStringLiteral("exec sleep"))) {
-            QFile pid(pidFile);
-            QVERIFY(pid.open(QIODevice::ReadOnly));
-            const pid_t viewer = pid.readAll().trimmed().toInt();
-            QVERIFY(viewer > 0);
-            QVERIFY(getsid(viewer) != getsid(0));
-            QVERIFY(getpgid(viewer) != getpgid(0));
-            kill(viewer, SIGTERM);
+        ModalScript after(when == QLatin1String("closed") ? 500 : 5000);
+        if (when == QLatin1String("closed")) {
+            // A window that came up would fail this script: it has no step.
+            refuse();
+            calculatorOnTop = FormCentr->isEnabled() && !NSOForm->isVisible();
+            QVERIFY(calculatorOnTop);
+        } else if (when == QLatin1String("message")) {
+            after.When(NSOForm, [&](QWidget* message) {
+                refuse();
+                underneath = NSOForm->Label1->text();
+                PressKey(message, Qt::Key_Escape);
+            });
+            PressKey(FormCentr, Qt::Key_F9);
+        } else if (when == QLatin1String("reopened")) {
+            after.When(FormAbout, [&](QWidget* about) {
+                refuse();
+                PressKey(about, Qt::Key_F10);
+            });
+            PressKey(FormCentr, Qt::Key_F1);
         }
+        QVERIFY(QTest::qWaitFor([&] { return after.Finished(); }, 6000));
+        QVERIFY2(after.Done(), after.Report());
+        QCOMPARE(asked_, QStringList{kManual});
+        QVERIFY(noBox);
+        QCOMPARE(line, shown ? kNotFound : QString());
+        QCOMPARE(refusalOverAbout, shown);
+        if (when == QLatin1String("message"))
+            QCOMPARE(underneath, badField);
+        QVERIFY(!NSOForm->isVisible());
+        QVERIFY(!FormAbout->isVisible());
+        QVERIFY(FormCentr->isEnabled());
     }
 
     void aMessageUnderTheAboutWindowTakesTheNotFoundTextAndTheSecondShowingIsRefused() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +25,16 @@ std::vector<QLineEdit*> ResultFields();
 QStringList Texts(const std::vector<QLineEdit*>& fields);
 QStringList Results();
 
+// The worked example's eleven texts in reading order, written with the point; `changes` replaces the
+// texts of some fields, named by their labels ({{"R", "-50"}}).
+QStringList WorkedExampleTexts(const QMap<QString, QString>& changes = {});
+
 // Fills the first inputs in reading order, as text set by the program (no entering, no typing).
 void SetInputs(const QStringList& texts);
+
+// Presses F9 in the calculator and answers every message window with Esc, returning the texts in order;
+// a message more or fewer than expected shows up in the list as the watchdog's report.
+QStringList RunAndCollectMessages(int expected);
 
 // Creates the program's five windows as at start-up and shows the calculator; true once it is active.
 [[nodiscard]] bool OpenCalculator(std::unique_ptr<ApplicationForms>& forms);

@@ -173,7 +173,7 @@ private slots:
     }
 
     void onlyTheBadFieldsAreReported() {
-        SetInputs({"100", "300", "R", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "4,5"});
+        SetInputs(WorkedExampleTexts({{"R", "R"}, {"A4", "4,5"}}));
         FormCentr->Edit12->setText(QStringLiteral("kept"));
         QCOMPARE(RunAndCollectMessages(2), (QStringList{FieldMessage("R"), FieldMessage("A4")}));
         QCOMPARE(FormCentr->Edit12->text(), QStringLiteral("kept"));
@@ -184,15 +184,14 @@ private slots:
         QTest::addColumn<int>("variant");
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QStringList>("results");
-        const QStringList example{"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"};
+        const QStringList example = WorkedExampleTexts();
         QTest::newRow("variant 2") << 1 << example << QStringList{"0.14", "0.22", "0.00", "0.00"};
         QTest::newRow("variant 1") << 0 << example << QStringList{"-0.06", "0.02", "0.00", "0.00"};
         QTest::newRow("equal readings")
             << 1 << QStringList{"123.4", "987", "-17", "0.3", "0.7", "0.3", "0.7", "0.3", "0.7", "0.3", "0.7"}
             << QStringList{"0.00", "0.00", "0.00", "0.00"};
         QTest::newRow("negative radius turns the axial terms")
-            << 1 << QStringList{"100", "300", "-50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"}
-            << QStringList{"0.06", "-0.02", "0.00", "0.00"};
+            << 1 << WorkedExampleTexts({{"R", "-50"}}) << QStringList{"0.06", "-0.02", "0.00", "0.00"};
         QTest::newRow("blanks and exponents")
             << 0
             << QStringList{" 200 ", "6e2", "5E1", "0", "0", "-.12", "3e-2", "-0.30", "0.08", "-0.18", "5e-2"}
@@ -242,14 +241,14 @@ private slots:
     }
 
     void changingAnInputResetsTheResults() {
-        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetInputs(WorkedExampleTexts());
         RunAndCollectMessages(0);
         QCOMPARE(FormCentr->Edit12->text(), QStringLiteral("0.14"));
         FormCentr->Edit5->setFocus(Qt::OtherFocusReason); // entering empties it, which already resets
         QCOMPARE(FormCentr->Edit5->text(), QString());
         QCOMPARE(Results(), QStringList(4, kNoValue));
 
-        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetInputs(WorkedExampleTexts());
         RunAndCollectMessages(0);
         PressKey(FormCentr, Qt::Key_Backspace); // typing in the focused field
         QCOMPARE(FormCentr->Edit5->text(), QStringLiteral("0.0"));
@@ -257,7 +256,7 @@ private slots:
     }
 
     void clickingIntoAFieldEmptiesItOnlyWhenEntering() {
-        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetInputs(WorkedExampleTexts());
         RunAndCollectMessages(0);
         QTest::mouseClick(FormCentr->Edit2, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), FormCentr->Edit2);
@@ -345,7 +344,7 @@ private slots:
     }
 
     void changingTheVariantResetsTheResults() {
-        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetInputs(WorkedExampleTexts());
         RunAndCollectMessages(0);
         const QPoint indicator(8, Item(0)->height() / 2);
         QTest::mouseClick(Item(1), Qt::LeftButton, {}, indicator); // the selected item: nothing changes
@@ -393,7 +392,7 @@ private slots:
     }
 
     void enterRunsTheFocusedButtonOnly() {
-        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetInputs(WorkedExampleTexts());
         FormCentr->Edit11->setFocus(Qt::OtherFocusReason);
         FormCentr->Edit11->setText(QStringLiteral("0"));
         PressKey(FormCentr, Qt::Key_Return);
@@ -407,7 +406,7 @@ private slots:
     }
 
     void resultFieldsTakeTypingWithoutSideEffects() {
-        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetInputs(WorkedExampleTexts());
         RunAndCollectMessages(0);
         QTest::mouseClick(FormCentr->Edit13, Qt::LeftButton);
         QCOMPARE(FormCentr->Edit13->text(), QStringLiteral("0.22")); // a result field is not emptied
@@ -430,7 +429,7 @@ private slots:
 
         // The user changes the symbol back while the program runs.
         UseLocale(QLocale::c());
-        SetInputs({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetInputs(WorkedExampleTexts());
         RunAndCollectMessages(0);
         QCOMPARE(Results(), (QStringList{"0.14", "0.22", "0.00", "0.00"}));
     }

@@ -352,8 +352,7 @@ private slots:
         // The default opener hands a readable file to the desktop's viewer: never let one through here.
         QVERIFY(!QFileInfo(kManual).isFile() || !QFileInfo(kManual).isReadable());
 
-        SetFields({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"},
-                  QStringLiteral("0.14"));
+        SetFields(WorkedExampleTexts(), QStringLiteral("0.14"));
         const QStringList before = Texts(AllFields());
         QString shown;
         ModalScript script;
@@ -374,7 +373,7 @@ private slots:
     // The message window is already open beneath the about window when the manual turns out missing:
     // it takes the new text, and its second showing goes to the error box.
     void missingManualOverAMessage() {
-        SetFields({"100", "300", "x", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetFields(WorkedExampleTexts({{"R", "x"}}));
         const QStringList before = Texts(AllFields());
         QString boxText;
         QString underneath;
@@ -420,7 +419,7 @@ private slots:
         QCOMPARE(first.decimalPoint(), was);
         QCOMPARE(second.decimalPoint(), now);
         const auto inputs = [](const QString& separator) {
-            QStringList texts{"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"};
+            QStringList texts = WorkedExampleTexts();
             texts.replaceInStrings(QStringLiteral("."), separator);
             return texts;
         };
@@ -500,6 +499,14 @@ private slots:
         QCOMPARE(Results(), results);
         QCOMPARE(Texts(InputFields()), inputs);
         QVERIFY(CalculatorCarriesOn());
+        // A result wider than its field shows its start, its sign and first digits, not its end.
+        for (QLineEdit* field : ResultFields()) {
+            if (field->fontMetrics().horizontalAdvance(field->text()) <= field->width())
+                continue;
+            field->repaint(); // the field scrolls to its cursor when it is drawn
+            const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            QVERIFY2(cursor.left() < field->width() / 4, qPrintable(field->objectName()));
+        }
     }
 
     // A megabyte pasted into a field: read or reported like any other text, without a hang, and kept in
@@ -535,7 +542,7 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, results);
-        SetFields({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        SetFields(WorkedExampleTexts());
         QLineEdit* target = InputFields()[field];
         QGuiApplication::clipboard()->setText(pasted);
         QTest::mouseClick(target, Qt::LeftButton);
@@ -553,6 +560,41 @@ private slots:
         QCOMPARE(target->text().size(), pasted.size());
         if (target->text().size() == pasted.size())
             QVERIFY(target->text() == pasted); // QCOMPARE would print a megabyte
+    }
+
+    // A value copied from a spreadsheet cell comes with a line break: the field keeps the first line, the
+    // value the user sees, whichever way it is pasted.
+    void pastedWithALineBreak_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("byMenuKey"); // Shift+Insert instead of Ctrl+V
+        QTest::newRow("a cell: trailing LF") << "0.04\n"
+                                             << "0.04" << false;
+        QTest::newRow("a cell from Windows: trailing CR LF") << "0.04\r\n"
+                                                             << "0.04" << false;
+        QTest::newRow("two cells of a column") << "0.04\n0.05\n"
+                                               << "0.04" << true;
+        QTest::newRow("a line break first") << "\n0.04"
+                                            << "" << false;
+        QTest::newRow("Unicode line separator") << QStringLiteral("0.04\u2028") << "0.04" << true;
+    }
+    void pastedWithALineBreak() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(bool, byMenuKey);
+        SetFields({"100", "300", "50", "0.10", "0.04", "0", "0", "-0.10", "0", "0", "0"});
+        QLineEdit* const a1 = InputFields()[4];
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::mouseClick(a1, Qt::LeftButton);
+        if (byMenuKey)
+            PressKey(FormCentr, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            PressKey(FormCentr, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(a1->text(), kept);
+        const QStringList messages = kept.isEmpty() ? QStringList{FieldMessage("A1")} : QStringList();
+        QCOMPARE(RunAndCollectMessages(static_cast<int>(messages.size())), messages);
+        if (!kept.isEmpty())
+            QCOMPARE(Results(), (QStringList{"0.14", "0.22", "0.00", "0.00"}));
     }
 
     // Eleven fields, each typed wrong in its own way: eleven messages in reading order, each closed in

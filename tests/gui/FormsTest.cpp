@@ -6,15 +6,22 @@
 #include "forms/ErrorBox.h"
 #include "forms/Form.h"
 #include "forms/Placement.h"
+#include "forms/TypeAhead.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTranslator>
+#include <QWindow>
 
 #include <memory>
+#include <set>
+#include <utility>
 
 using namespace guitest;
 
@@ -44,13 +51,11 @@ public:
     QPushButton* first;
     QPushButton* second;
     std::vector<int> keysDown;
-    int keysUp = 0;
     int closes = 0;
     std::vector<QWidget*> entered;
 
 protected:
     void FormKeyDown(int key) override { keysDown.push_back(key); }
-    void FormKeyUp(int) override { ++keysUp; }
     void FormClose() override { ++closes; }
     void ControlEnter(QWidget* control) override { entered.push_back(control); }
 
@@ -72,6 +77,39 @@ protected:
         return false;
     }
 };
+
+// The type-ahead queue's view of the windows, set by the test: which take keys, which is on top,
+// whether one is going away; and every key the queue delivers, to which window.
+struct FakeWindows {
+    // `top`, if any, is the one window that takes keys.
+    explicit FakeWindows(QWidget* top = nullptr)
+        : top(top) {
+        if (top)
+            taking = {top};
+    }
+
+    std::set<const QWidget*> taking;
+    QWidget* top = nullptr;
+    bool changing = false;
+    std::vector<std::pair<QWidget*, int>> delivered;
+    std::function<void(QWidget*, int)> onDeliver;
+
+    forms::TypeAhead::Windows Model() {
+        return {[this](const QWidget* window) { return taking.count(window) > 0; }, [this] { return top; },
+                [this] { return changing; },
+                [this](QWidget* target, QKeyEvent* event) {
+                    delivered.emplace_back(target, event->key());
+                    if (onDeliver)
+                        onDeliver(target, event->key());
+                }};
+    }
+};
+
+QKeyEvent Press(int key) {
+    return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier);
+}
+
+using Deliveries = std::vector<std::pair<QWidget*, int>>;
 
 } // namespace
 
@@ -180,6 +218,20 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(uint, separator);
         QCOMPARE(uint(forms::TApplication::SeparatorOf(locale)), separator);
+    }
+
+    // Qt hands a change of the regional settings on to every widget; the program hears of it once.
+    void separatorChangeIsAnnouncedOnce() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        QSignalSpy changes(qobject_cast<forms::TApplication*>(qApp),
+                           &forms::TApplication::DecimalSeparatorChanged);
+        UseLocale(QLocale(QLocale::Russian, QLocale::Russia));
+        UseLocale(QLocale::c());
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(changes.at(0).at(0).value<char32_t>(), U',');
+        QCOMPARE(changes.at(1).at(0).value<char32_t>(), U'.');
     }
 
     void firstShowingIsCentredThenStaysWhereLeft() {
@@ -304,7 +356,6 @@ private slots:
         // Shift arrives as a key of its own; F9 is seen as itself whatever is held with it.
         QCOMPARE(form.keysDown, (std::vector<int>{Qt::Key_Shift, Qt::Key_F9, Qt::Key_A}));
         QCOMPARE(form.field->text(), QStringLiteral("a")); // the preview does not consume the key
-        QCOMPARE(form.keysUp, 3);
         QCOMPARE(counter.releases, 0);
     }
 
@@ -459,6 +510,202 @@ private slots:
         QCOMPARE(form.secondClicks, 1);
         QCOMPARE(form.firstClicks, 1);
         QVERIFY(!form.first->isDown());
+    }
+
+    // The type-ahead queue on its own, its windows a stand-in: each path a key can take.
+    void typeAheadLetsKeysThroughToAWindowThatTakesThem() {
+        QWidget a;
+        FakeWindows windows(&a);
+        forms::TypeAhead queue(nullptr, windows.Model());
+        const QKeyEvent key = Press(Qt::Key_F9);
+        QVERIFY(!queue.Take(&a, &key));
+        QVERIFY(windows.delivered.empty());
+        QCOMPARE(queue.Waiting(), std::size_t(0));
+    }
+
+    void typeAheadGivesKeysOfADisabledWindowToTheTopInOrder() {
+        QWidget calculator, message;
+        FakeWindows windows(&message);
+        forms::TypeAhead queue(nullptr, windows.Model());
+        for (int key : {Qt::Key_Escape, Qt::Key_Insert, Qt::Key_F1}) {
+            const QKeyEvent event = Press(key);
+            QVERIFY(queue.Take(&calculator, &event));
+        }
+        QTest::qWait(20);
+        QCOMPARE(
+            windows.delivered,
+            (Deliveries{{&message, Qt::Key_Escape}, {&message, Qt::Key_Insert}, {&message, Qt::Key_F1}}));
+        QCOMPARE(queue.Waiting(), std::size_t(0));
+    }
+
+    // While a modal window goes away no window takes keys; they wait, without anything polling, until the
+    // windows change, then go to the window that takes keys by then, in order. Keys aimed at that window
+    // meanwhile queue behind them.
+    void typeAheadKeysWaitForAChangeOfTheWindows() {
+        QWidget calculator, message;
+        FakeWindows windows;
+        windows.changing = true;
+        forms::TypeAhead queue(nullptr, windows.Model());
+        for (int key : {Qt::Key_F9, Qt::Key_Escape}) {
+            const QKeyEvent event = Press(key);
+            QVERIFY(queue.Take(&message, &event));
+        }
+        QTest::qWait(100);
+        QVERIFY(windows.delivered.empty());
+        QCOMPARE(queue.Waiting(), std::size_t(2));
+
+        // The window below takes keys again; one typed to it now still comes after the waiting ones.
+        windows.changing = false;
+        windows.taking = {&calculator};
+        windows.top = &calculator;
+        const QKeyEvent late = Press(Qt::Key_F10);
+        QVERIFY(queue.Take(&calculator, &late));
+        queue.WindowsChanged();
+        QVERIFY(QTest::qWaitFor([&] { return queue.Waiting() == 0; }, 1000));
+        QCOMPARE(windows.delivered,
+                 (Deliveries{
+                     {&calculator, Qt::Key_F9}, {&calculator, Qt::Key_Escape}, {&calculator, Qt::Key_F10}}));
+    }
+
+    // A key that finds no window, with nothing under way that would bring one, is dropped rather than
+    // typed into a later, unrelated window: at once, or when the change it waited for brings no window.
+    void typeAheadDropsAKeyNoWindowWillTake() {
+        QWidget gone, later;
+        FakeWindows windows;
+        forms::TypeAhead queue(nullptr, windows.Model());
+        const QKeyEvent first = Press(Qt::Key_F1);
+        QVERIFY(queue.Take(&gone, &first));
+        QCOMPARE(queue.Waiting(), std::size_t(0));
+
+        windows.changing = true;
+        const QKeyEvent second = Press(Qt::Key_F10);
+        QVERIFY(queue.Take(&gone, &second));
+        QCOMPARE(queue.Waiting(), std::size_t(1));
+        windows.changing = false;
+        queue.WindowsChanged();
+        QVERIFY(QTest::qWaitFor([&] { return queue.Waiting() == 0; }, 1000));
+
+        windows.taking = {&later};
+        windows.top = &later;
+        queue.WindowsChanged();
+        QTest::qWait(20);
+        QVERIFY(windows.delivered.empty());
+    }
+
+    // A key that opens a modal window: the keys behind it go to that window from its own loop, and once it
+    // has closed the rest go to the window below, each once, in the order typed.
+    void typeAheadFollowsAWindowOpenedByAKey() {
+        QWidget calculator, message;
+        FakeWindows windows;
+        windows.changing = true;
+        forms::TypeAhead queue(nullptr, windows.Model());
+        windows.onDeliver = [&](QWidget* target, int key) {
+            if (target == &calculator && key == Qt::Key_F9) {
+                windows.taking = {&message};
+                windows.top = &message;
+                queue.WindowsChanged();
+                QEventLoop loop; // the message window's modal loop
+                QTimer watchdog;
+                QObject::connect(&watchdog, &QTimer::timeout, &loop, &QEventLoop::quit);
+                watchdog.start(2000);
+                while (windows.top == &message && watchdog.isActive())
+                    loop.processEvents(QEventLoop::WaitForMoreEvents);
+                QVERIFY2(watchdog.isActive(), "the message window never got its Esc");
+            } else if (target == &message && key == Qt::Key_Escape) {
+                windows.taking = {&calculator};
+                windows.top = &calculator;
+                queue.WindowsChanged();
+            }
+        };
+        for (int key : {Qt::Key_F9, Qt::Key_Escape, Qt::Key_F1}) {
+            const QKeyEvent event = Press(key);
+            QVERIFY(queue.Take(&calculator, &event));
+        }
+        windows.changing = false;
+        windows.taking = {&calculator};
+        windows.top = &calculator;
+        queue.WindowsChanged();
+        QVERIFY(QTest::qWaitFor([&] { return queue.Waiting() == 0; }, 3000));
+        QCOMPARE(
+            windows.delivered,
+            (Deliveries{{&calculator, Qt::Key_F9}, {&message, Qt::Key_Escape}, {&calculator, Qt::Key_F1}}));
+    }
+
+    // A modal window minimised by the window manager comes back on top when the user reaches for the
+    // window behind it: activated (a taskbar, Alt+Tab) or clicked while it is the active one already.
+    void aMinimisedModalWindowComesBack_data() {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("the window behind activated") << false;
+        QTest::newRow("the window behind clicked") << true;
+    }
+    void aMinimisedModalWindowComesBack() {
+        QFETCH(bool, byClick);
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        bool minimised = false, backOnTop = false;
+        ModalScript script;
+        script
+            .When(&dialog,
+                  [&](QWidget*) {
+                      dialog.showMinimized();
+                      minimised = dialog.isMinimized();
+                      if (byClick)
+                          QTest::mouseClick(base.windowHandle(), Qt::LeftButton, {}, QPoint(150, 150));
+                      else
+                          base.activateWindow();
+                  })
+            .When(&dialog, [&](QWidget* window) {
+                backOnTop = !dialog.isMinimized() && !base.isEnabled();
+                window->close();
+            });
+        dialog.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(minimised);
+        QVERIFY(backOnTop);
+        QVERIFY(base.isEnabled());
+    }
+
+    // The error box is modal by the program's rules, like its windows: Qt blocks no window (Qt would drop
+    // the keys and activations of the windows it blocks), the box belongs to the window it came from, and
+    // a key typed to the disabled window behind it reaches the box.
+    void theErrorBoxIsAModalDialogOfItsWindow() {
+        ProbeForm form("form");
+        form.failOnFirst = true;
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        bool qtModal = true, belongs = false, formDisabled = false;
+        QPointer<QMessageBox> shown;
+        ModalScript script;
+        script.When([] { return static_cast<QWidget*>(VisibleErrorBox()); },
+                    [&](QWidget* box) {
+                        shown = static_cast<QMessageBox*>(box);
+                        qtModal = QGuiApplication::modalWindow() != nullptr;
+                        belongs = box->windowHandle()->transientParent() == form.windowHandle();
+                        formDisabled = !form.isEnabled();
+                        QTest::keyClick(form.windowHandle(), Qt::Key_Escape); // typed ahead to the form
+                    });
+        QTest::mouseClick(form.first, Qt::LeftButton);
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(!qtModal);
+        QVERIFY(belongs);
+        QVERIFY(formDisabled);
+        QVERIFY(!VisibleErrorBox());
+        QVERIFY(form.isEnabled());
+        QVERIFY(form.keysDown.empty()); // the Esc went to the box, not to the form behind it
+    }
+
+    // The control with the focus shows it from the first showing, before any key: the button Enter
+    // presses is seen. Drawn with the focus and without it, the button differs.
+    void theFocusIsShownFromTheFirstShowing() {
+        ProbeForm form("form");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.first);
+        const QImage focused = form.first->grab().toImage();
+        form.second->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = form.first->grab().toImage();
+        QVERIFY(focused != unfocused);
     }
 
     void closingOnlyHidesAndKeepsState() {

@@ -1,9 +1,7 @@
 #include "GuiTest.h"
 
-#include "calc/UnitCentr.h"
-#include "windows/NSOUnit.h"
-
 #include "forms/Form.h"
+#include "forms/WindowDisabler.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,20 +26,6 @@ void TypeText(QWidget* window, const QString& text) {
 bool WaitActive(QWidget* window) {
     window->activateWindow();
     return QTest::qWaitForWindowActive(window, 2000);
-}
-
-QStringList RunAndCollectMessages(int expected) {
-    QStringList seen;
-    ModalScript script;
-    for (int i = 0; i < expected; ++i)
-        script.When(NSOForm, [&seen](QWidget* window) {
-            seen << NSOForm->Label1->text();
-            PressKey(window, Qt::Key_Escape);
-        });
-    PressKey(FormCentr, Qt::Key_F9);
-    if (!script.Done())
-        seen << QStringLiteral("<%1>").arg(QString::fromUtf8(script.Report())); // fails the comparison
-    return seen;
 }
 
 QMessageBox* VisibleErrorBox() {
@@ -168,7 +152,8 @@ void ModalScript::Poll() {
         return;
     }
     QWidget* window = steps_[next_].window();
-    if (!window || !window->isVisible() || !window->isEnabled() || !window->isActiveWindow())
+    // A window on its way out (handing the keyboard on) is no step's window any more.
+    if (!window || !forms::WindowDisabler::TakesKeys(window) || !window->isActiveWindow())
         return;
     Act action = steps_[next_].action;
     ++next_;

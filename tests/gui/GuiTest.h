@@ -29,10 +29,6 @@ bool WaitActive(QWidget* window);
 
 QMessageBox* VisibleErrorBox();
 
-// Presses F9 in the calculator and answers every message window with Esc, returning the texts in order;
-// a message more or fewer than expected shows up in the list as the watchdog's report.
-QStringList RunAndCollectMessages(int expected);
-
 // Makes `locale` the default and tells the application, as the desktop does when the user changes the
 // regional settings.
 void UseLocale(const QLocale& locale);

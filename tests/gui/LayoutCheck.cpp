@@ -5,6 +5,7 @@
 #include "forms/Panel.h"
 
 #include <QDebug>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
@@ -34,6 +35,15 @@ void Compare(QStringList& differences, const char* what, const T& seen, const T&
             << QStringLiteral("%1: %2, expected %3").arg(QLatin1String(what), Shown(seen), Shown(expected));
 }
 
+// The designed "MS Sans Serif" where installed, else the first installed of its stand-ins, named alone.
+QString ExpectedFamily() {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString family : {"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"})
+        if (installed.contains(family))
+            return family;
+    return QStringLiteral("MS Sans Serif");
+}
+
 } // namespace
 
 QString LayoutDifferences(const QWidget* window, const DesignedControl& designed) {
@@ -46,7 +56,7 @@ QString LayoutDifferences(const QWidget* window, const DesignedControl& designed
     Compare(differences, "text", ShownText(control), designed.text);
     if (designed.pixelHeight) {
         const QFont font = control->font();
-        Compare(differences, "font", font.families().value(0), QStringLiteral("MS Sans Serif"));
+        Compare(differences, "font", font.families(), QStringList{ExpectedFamily()});
         Compare(differences, "pixel height", font.pixelSize(), designed.pixelHeight);
         Compare(differences, "bold", font.bold(), designed.bold);
         Compare(differences, "underline", font.underline(), designed.underline);

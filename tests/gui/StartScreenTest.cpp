@@ -8,8 +8,13 @@
 #include "calc/UnitCentr.h"
 #include "forms/Image.h"
 #include "forms/Panel.h"
+#include "forms/PictureFile.h"
+#include "windows/NSOUnit.h"
 #include "windows/UnitAbout.h"
+#include "windows/UnitCnt2.h"
 
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
@@ -133,10 +138,46 @@ private slots:
         QCOMPARE(Form0->palette().color(QPalette::Window), QColor(0, 0, 255));
         QCOMPARE(Form0->font().pixelSize(), 11);
         QVERIFY(!(Form0->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(Form0->Image1->Picture().size(), QSize(992, 280));
-        QCOMPARE(Form0->Image2->Picture().size(), QSize(216, 217));
-        QCOMPARE(Form0->Image3->Picture().size(), QSize(216, 217));
         QCOMPARE(QApplication::focusWidget(), Form0->Button5);
+    }
+
+    void picturesLookLikeTheirSourcesStretched_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("banner") << "Image1"
+                                << ":/pictures/banner.bmp" << QByteArray("bmp");
+        QTest::newRow("emblem jpeg") << "Image2"
+                                     << ":/pictures/emblem.jpg" << QByteArray("jpeg");
+        QTest::newRow("emblem bitmap") << "Image3"
+                                       << ":/pictures/emblem.bmp" << QByteArray("bmp");
+    }
+    void picturesLookLikeTheirSourcesStretched() {
+        QFETCH(QString, name);
+        QFETCH(QString, source);
+        QFETCH(QByteArray, format);
+        ShowStartScreen();
+        auto* image = Form0->Panel2->findChild<forms::TImage*>(name);
+        QVERIFY(image);
+        // Shown 1:1 at the design size, the pre-drawn copy...
+        QCOMPARE(image->Picture().size(), image->size());
+        // ...draws what the source stretched into the same box draws, to the pixel.
+        forms::TImage stretched(nullptr, "stretched", {QPoint(), image->size()});
+        stretched.SetPicture(forms::StoredPicture(source, format.constData()));
+        QCOMPARE(stretched.Picture().size(), QImageReader(source, format).size());
+        const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, stretched.grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+        // At another size the source is stretched instead, and back at the design size the copy returns.
+        const QSize designed = image->size();
+        Form0->SetOuterWidth(800);
+        QVERIFY(QTest::qWaitFor([&] { return Form0->Panel2->width() == 784; }, 2000));
+        if (name == QLatin1String("Image1")) {
+            QCOMPARE(image->Picture().size(), QImageReader(source, format).size());
+            Form0->SetOuterWidth(600);
+            QVERIFY(QTest::qWaitFor([&] { return Form0->Panel2->width() == 584; }, 2000));
+        }
+        QCOMPARE(image->Picture().size(), designed);
     }
 
     void widening_data() {
@@ -222,6 +263,43 @@ private slots:
         QVERIFY(startScreenDisabled);
         QCOMPARE(calculatorAt, startScreenAt); // same size, centred the same way
         QVERIFY(!Form0->isVisible());
+        QVERIFY(!FormCentr->isVisible());
+    }
+
+    void laterWindowsAreMadeOnceTheStartScreenIsPainted() {
+        forms_.reset();
+        forms_ = std::make_unique<ApplicationForms>(ApplicationForms::Creation::AfterStartScreen);
+        QVERIFY(!FormCentr && !FormCent2 && !FormAbout && !NSOForm);
+        ShowStartScreen();
+        QVERIFY(QTest::qWaitFor([] { return FormCentr && FormCent2 && FormAbout && NSOForm; }, 2000));
+        QVERIFY(!FormCentr->isVisible());
+        QCOMPARE(QApplication::focusWidget(), Form0->Button5);
+    }
+
+    void keysTypedBeforeTheCalculatorExistsAreHandledThere() {
+        forms_.reset();
+        forms_ = std::make_unique<ApplicationForms>(ApplicationForms::Creation::AfterStartScreen);
+        Form0->Show();
+        QVERIFY(!FormCentr); // no event processed yet: nothing painted, nothing more made
+        // A second F9 already in the queue: the calculator, not there yet, computes with its eleven empty
+        // fields and reports each of them.
+        for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(Form0->windowHandle(),
+                                        new QKeyEvent(type, Qt::Key_F9, Qt::NoModifier));
+        QStringList messages;
+        ModalScript script;
+        for (int i = 0; i < 11; ++i)
+            script.When([] { return static_cast<QWidget*>(NSOForm); },
+                        [&](QWidget* window) {
+                            messages << NSOForm->Label1->text();
+                            PressKey(window, Qt::Key_Escape);
+                        });
+        script.When([] { return static_cast<QWidget*>(FormCentr); },
+                    [](QWidget* window) { PressKey(window, Qt::Key_F10); });
+        PressKey(Form0, Qt::Key_F9); // returns when the calculator has closed
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(messages.size(), 11);
+        QCOMPARE(messages.first(), QStringLiteral("Неверно задан коэффициент \"L1\" !!!"));
         QVERIFY(!FormCentr->isVisible());
     }
 

@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -76,6 +77,7 @@ ManualDocument::ManualDocument(const QString& markdown, SvgObjectHandler& drawin
     body.setPointSizeF(kBodyPointSize);
     document_.setDefaultFont(body);
     document_.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    keepExpressionsTogether();
 
     drawings.setTextArea(textArea);
     document_.documentLayout()->registerHandler(SvgObjectHandler::ObjectType, &drawings);
@@ -84,6 +86,49 @@ ManualDocument::ManualDocument(const QString& markdown, SvgObjectHandler& drawin
     applyStyle();
     styleTables();
     paginate();
+}
+
+void ManualDocument::keepExpressionsTogether() {
+    // Qt may break a line after "|" and after a dash, and at any space: "|Z − Δ|" would then end a line
+    // with a lone bar, "1–2 мм" with "1–". A word joiner after the opening bar and after a dash between
+    // figures, and no-break spaces inside the bars and before a unit ("0,5 мм", "«R3, мм»"), keep such
+    // expressions whole.
+    static const QRegularExpression absolute(QStringLiteral(R"(\|(?=\S)[^|\n]{1,24}?(?<=\S)\|)"));
+    static const QRegularExpression range(QStringLiteral(R"(\d[–—]\d)"));
+    static const QRegularExpression unit(QStringLiteral(R"(\d,?( )(?:мм|°C|об/мин)(?!\w))"));
+    const QChar joiner(0x2060);
+    const QChar noBreakSpace(0x00A0);
+
+    struct Edit {
+        int position;
+        bool replace; // the character at position becomes text; otherwise text goes in before it
+        QChar text;
+    };
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QList<Edit> edits;
+        for (auto it = absolute.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            edits.append({int(match.capturedStart()) + 1, false, joiner});
+            for (int i = int(match.capturedStart()); i < match.capturedEnd(); ++i) {
+                if (text[i] == QLatin1Char(' '))
+                    edits.append({i, true, noBreakSpace});
+            }
+        }
+        for (auto it = range.globalMatch(text); it.hasNext();)
+            edits.append({int(it.next().capturedStart()) + 2, false, joiner});
+        for (auto it = unit.globalMatch(text); it.hasNext();)
+            edits.append({int(it.next().capturedStart(1)), true, noBreakSpace});
+        std::sort(edits.begin(), edits.end(),
+                  [](const Edit& a, const Edit& b) { return a.position > b.position; });
+        for (const Edit& edit : std::as_const(edits)) {
+            QTextCursor cursor(&document_);
+            cursor.setPosition(block.position() + edit.position);
+            if (edit.replace)
+                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            cursor.insertText(QString(edit.text));
+        }
+    }
 }
 
 void ManualDocument::placeDrawings(SvgObjectHandler& drawings) {
@@ -186,7 +231,7 @@ void ManualDocument::applyStyle() {
             // text before a table may stay behind when the table moves on, rather than leave a gap.
             const QTextBlock next = block.next();
             if (!block.textList() && next.isValid() &&
-                (next.textList() || block.text().trimmed().endsWith(':')))
+                (next.textList() || block.text().trimmed().endsWith(u':')))
                 keepWithNext_.insert(block.blockNumber());
         }
         if (level == 0 && !figure && format.intProperty(QTextFormat::BlockQuoteLevel) > 0) {

@@ -34,6 +34,7 @@ public:
     QTextDocument& document() { return document_; }
 
 private:
+    void keepExpressionsTogether();
     void placeDrawings(SvgObjectHandler& drawings);
     void applyPageBreaks();
     void applyStyle();

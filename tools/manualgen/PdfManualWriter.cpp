@@ -1,5 +1,6 @@
 #include "PdfManualWriter.h"
 
+#include "PageGeometry.h"
 #include "PdfNavigation.h"
 #include "SvgObjectHandler.h"
 
@@ -24,17 +25,17 @@ const QColor kMuted(0x55, 0x5f, 0x6d);
 const QColor kRule(0x8a, 0x99, 0xb0);
 
 // Page margins in millimetres.
-constexpr qreal kLeft = 25;
-constexpr qreal kRight = 18;
-constexpr qreal kTop = 22;
-constexpr qreal kBottom = 22;
+constexpr qreal kLeft = page_geometry::kLeftMm;
+constexpr qreal kRight = page_geometry::kRightMm;
+constexpr qreal kTop = page_geometry::kTopMm;
+constexpr qreal kBottom = page_geometry::kBottomMm;
 
 // Contents lines, in points.
 constexpr qreal kContentsTitleSize = 16;
 constexpr qreal kContentsSize = 10.5;
 // Line spacing of the contents, as a multiple of the font's height: generous, tightened to fit one page.
 constexpr qreal kContentsMaxSpacing = 1.75;
-constexpr qreal kContentsMinSpacing = 1.3;
+constexpr qreal kContentsMinSpacing = 1.2;
 
 // PDF points per device unit.
 constexpr qreal kPoint = 72.0 / kResolution;

@@ -1,5 +1,7 @@
 #include "SvgObjectHandler.h"
 
+#include "PageGeometry.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -54,9 +56,8 @@ QSizeF SvgObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& f
     const QSizeF natural = naturalSize(format.stringProperty(FileProperty));
     if (natural.isEmpty() || textArea_.isEmpty())
         return {};
-    // Never taller than most of a page, or the layout could not place it at all.
-    qreal width = textArea_.width() * format.doubleProperty(WidthProperty);
-    width = std::min(width, textArea_.height() * 0.8 * natural.width() / natural.height());
+    const qreal width = page_geometry::DrawingWidth(format.doubleProperty(WidthProperty), textArea_.width(),
+                                                    textArea_.height(), natural.width(), natural.height());
     return {width, width * natural.height() / natural.width()};
 }
 

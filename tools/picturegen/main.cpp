@@ -1,10 +1,15 @@
 // picturegen: renders one SVG to one raster file at an exact pixel size.
 //
-//   picturegen [--quality N] [--dither none|diffuse] [--background COLOR] <input.svg> <WxH> <output>
+//   picturegen [--quality N] [--dither none|diffuse] [--background COLOR] [--true-colour]
+//              <input.svg|input picture> <WxH> <output>
 //
-// The output's extension picks the format: ".bmp" is a 16-colour (4-bit) bitmap in the VGA palette,
-// ".jpg"/".jpeg" a JPEG with the given quality, anything else whatever Qt's image writers know (png, ico).
+// The output's extension picks the format: ".bmp" is a 16-colour (4-bit) bitmap in the VGA palette, or
+// with --true-colour a 32-bit one the program draws without decoding; ".jpg"/".jpeg" a JPEG with the
+// given quality, anything else whatever Qt's image writers know (png, ico). An input that is not an SVG
+// is a picture the program draws stretched: it is drawn at WxH exactly as the program's picture boxes
+// draw it, so that the output, shown 1:1, looks the same as the picture stretched on screen.
 
+#include "Bmp32Writer.h"
 #include "Bmp4Writer.h"
 #include "PaletteQuantizer.h"
 #include "SvgRasterizer.h"
@@ -13,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -52,6 +59,23 @@ bool writeWithQt(const QImage& image, const QString& path, const QByteArray& for
     return file.commit();
 }
 
+// As forms::TImage draws a stretched picture on an opaque window: the picture as an opaque pixmap holds
+// it, drawn into the box with smooth scaling.
+QImage drawStretched(const QString& path, QSize size, QString& error) {
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, reader.errorString());
+        return {};
+    }
+    QImage box(size, QImage::Format_RGB32);
+    box.fill(Qt::black);
+    QPainter painter(&box);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), size), picture.convertToFormat(QImage::Format_RGB32));
+    return box;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -77,7 +101,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption backgroundOption(QStringLiteral("background"),
                                               QStringLiteral("Colour behind the drawing."),
                                               QStringLiteral("color"), QStringLiteral("white"));
-    parser.addOptions({qualityOption, ditherOption, backgroundOption});
+    const QCommandLineOption trueColourOption(QStringLiteral("true-colour"),
+                                              QStringLiteral("Write a BMP with 32 bits per pixel."));
+    parser.addOptions({qualityOption, ditherOption, backgroundOption, trueColourOption});
     parser.addPositionalArgument(QStringLiteral("input"), QStringLiteral("SVG file."));
     parser.addPositionalArgument(QStringLiteral("size"), QStringLiteral("WIDTHxHEIGHT in pixels."));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Picture file to write."));
@@ -100,13 +126,26 @@ int main(int argc, char* argv[]) {
     if (!background.isValid())
         return fail(QStringLiteral("bad colour '%1'").arg(parser.value(backgroundOption)));
 
-    SvgRasterizer rasterizer(background);
-    const QImage image = rasterizer.render(args[0], size);
-    if (image.isNull())
-        return fail(rasterizer.error());
+    QImage image;
+    if (QFileInfo(args[0]).suffix().toLower() == QLatin1String("svg")) {
+        SvgRasterizer rasterizer(background);
+        image = rasterizer.render(args[0], size);
+        if (image.isNull())
+            return fail(rasterizer.error());
+    } else {
+        QString error;
+        image = drawStretched(args[0], size, error);
+        if (image.isNull())
+            return fail(error);
+    }
 
     const QString output = args[2];
     const QByteArray suffix = QFileInfo(output).suffix().toLower().toLatin1();
+    if (suffix == "bmp" && parser.isSet(trueColourOption)) {
+        if (!Bmp32Writer::write(image, output))
+            return fail(QStringLiteral("cannot write %1").arg(output));
+        return 0;
+    }
     if (suffix == "bmp") {
         const auto dither = ditherName == QLatin1String("none") ? PaletteQuantizer::Dither::None
                                                                 : PaletteQuantizer::Dither::Diffuse;

@@ -1,0 +1,97 @@
+#include "forms/X11Desktop.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef CENTROVKA_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+#endif
+
+namespace forms {
+
+#ifdef CENTROVKA_XCB
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t* Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+std::vector<xcb_atom_t> States(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t state) {
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return {};
+    const auto* first = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return {first, first + reply->value_len};
+}
+
+} // namespace
+#endif
+
+void SetModalHint(QWidget* window, bool modal) {
+#ifdef CENTROVKA_XCB
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t modalState = Atom(connection, "_NET_WM_STATE_MODAL");
+    if (!window->isVisible()) {
+        // A withdrawn window's state is the client's to write.
+        std::vector<xcb_atom_t> states = States(connection, id, state);
+        std::erase(states, modalState);
+        if (modal)
+            states.push_back(modalState);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(states.size()), states.data());
+    } else {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = state;
+        message.data.data32[0] = modal ? 1 : 0; // add, remove
+        message.data.data32[1] = modalState;
+        message.data.data32[3] = 1; // asked for by an application
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(connection);
+#else
+    (void)window;
+    (void)modal;
+#endif
+}
+
+bool HasKeyboardNow(const QWidget* window) {
+#ifdef CENTROVKA_XCB
+    if (xcb_connection_t* connection = Connection(); connection && window && window->internalWinId()) {
+        const Reply<xcb_get_input_focus_reply_t> reply(
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        return reply && reply->focus == static_cast<xcb_window_t>(window->internalWinId());
+    }
+#endif
+    return window && window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+} // namespace forms
