@@ -12,6 +12,7 @@
 #
 #   bash tools/debian.sh [bookworm] [trixie]      (both by default)
 #   KEEP=1 bash tools/debian.sh                   leaves the systems in build-debian/ for a look
+#   AMD64_DEB=file bash tools/debian.sh trixie     installs that package, not the first release's own
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -87,7 +88,7 @@ bootstrap() { # bootstrap RELEASE DIR
     debootstrap --variant=minbase "$1" "$2" "$mirror" >"$2.log" 2>&1 || { tail -n 20 "$2.log"; return 1; }
 }
 no_warnings() { # no_warnings LOG WHAT
-    if grep -E ': warning: ' "$1" >"$1.warnings"; then
+    if grep -E ':[0-9]+(:[0-9]+)?: warning: ' "$1" >"$1.warnings"; then
         cat "$1.warnings"
         echo "== debian: $2 printed the compiler warnings above"
         return 1
@@ -106,6 +107,10 @@ if ((${#releases[@]} > 1)); then
 fi
 
 amd64_deb=
+if [ -n "${AMD64_DEB:-}" ]; then
+    amd64_deb=$work/$(basename "$AMD64_DEB")
+    cp "$AMD64_DEB" "$amd64_deb"
+fi
 for release in "${releases[@]}"; do
     base=$work/$release test=$work/$release-test
     if [ "$release" = "${releases[1]:-}" ]; then
