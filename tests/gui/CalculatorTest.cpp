@@ -320,7 +320,6 @@ private slots:
             field->setText(QString());
             TypeText(FormCentr, QStringLiteral("1"));
             QTest::keyClick(field, static_cast<Qt::Key>(key), modifiers);
-            Q_UNUSED(keyText);
             TypeText(FormCentr, QStringLiteral("5"));
         }
         UseLocale(QLocale::c());
