@@ -114,6 +114,18 @@ frame_of() {
     read -r x y w h <<<"$(client_of "$1")"
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
+# frame_is WINDOW "LEFT TOP": the window is shown and its frame stands there (false while it is not shown).
+frame_is() {
+    local id extents left right top bottom x y
+    id=$(window_of "$1")
+    [ -n "$id" ] || return 1
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+    [ -n "$extents" ] || return 1
+    read -r left right top bottom <<<"$extents"
+    read -r x y <<<"$(xwininfo -id "$id" 2>/dev/null |
+        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')"
+    [ -n "$x" ] && [ "$((x - left)) $((y - top))" = "$2" ]
+}
 # expect_frame_at WINDOW "LEFT TOP" WHAT: the window's frame stands there.
 expect_frame_at() {
     local frame
@@ -254,7 +266,9 @@ scenario_placement() {
     expect_frame_at "$MESSAGE" "114 293" "message"
     keys Escape
     wait_for "the second message is active" is_active "$MESSAGE"
-    expect_frame_at "$MESSAGE" "114 293" "second message"
+    # The first one, going, carries the same title: its frame may still be read in the moment the window
+    # manager takes it down. The second one must come to stand where the first stood.
+    wait_for "the second message's frame at 114 293" frame_is "$MESSAGE" "114 293"
     close_messages 10
     wait_for "the calculator is active after the messages" is_active "$CALC"
     # The hint window centres itself at every showing, truncating the first time, then rounding.
