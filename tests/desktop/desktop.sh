@@ -102,29 +102,29 @@ program_running() { kill -0 "$program_pid" 2>/dev/null; }
 program_ended() { ! program_running; }
 
 # The window's client area on the screen, as "left top width height".
-client_of() {
-    xwininfo -id "$(id_of "$1")" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+client_of() { client_of_id "$(id_of "$1")"; }
+# The same by X window id; prints nothing when the window is gone.
+client_of_id() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {if (x != "") print x, y, w, h}'
 }
 # The window's frame: the outer rectangle the window manager draws, as "left top width height".
-frame_of() {
-    local extents left right top bottom x y w h
-    extents=$(xprop -id "$(id_of "$1")" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+frame_of() { frame_of_id "$(id_of "$1")"; }
+# The same by X window id; prints nothing before the window manager has framed it or once it is gone.
+frame_of_id() {
+    local extents left right top bottom client x y w h
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+    client=$(client_of_id "$1")
+    [ -n "$extents" ] && [ -n "$client" ] || return 0
     read -r left right top bottom <<<"$extents"
-    read -r x y w h <<<"$(client_of "$1")"
+    read -r x y w h <<<"$client"
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 # frame_is WINDOW "LEFT TOP": the window is shown and its frame stands there (false while it is not shown).
 frame_is() {
-    local id extents left right top bottom x y
+    local id
     id=$(window_of "$1")
-    [ -n "$id" ] || return 1
-    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
-    [ -n "$extents" ] || return 1
-    read -r left right top bottom <<<"$extents"
-    read -r x y <<<"$(xwininfo -id "$id" 2>/dev/null |
-        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')"
-    [ -n "$x" ] && [ "$((x - left)) $((y - top))" = "$2" ]
+    [ -n "$id" ] && [ "$(frame_of_id "$id" | cut -d' ' -f1-2)" = "$2" ]
 }
 # expect_frame_at WINDOW "LEFT TOP" WHAT: the window's frame stands there.
 expect_frame_at() {
