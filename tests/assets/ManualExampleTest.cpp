@@ -351,7 +351,7 @@ struct ThermalExample {
     double stationaryHeight = 0; // mm
     double stationaryGrowth = 0;
     double movableGrowth = 0;
-    double target() const { return movableGrowth - stationaryGrowth; }
+    double Target() const { return movableGrowth - stationaryGrowth; }
 };
 
 class ManualThermalGrowth : public ManualExample {
@@ -412,10 +412,10 @@ TEST_F(ManualThermalGrowth, WorkedExampleFollowsTheRuleItTeaches) {
     ASSERT_TRUE(std::regex_search(text, target, std::regex(R"(Δ = (\S+) − (\S+) = (\S+) мм)"))) << text;
     EXPECT_EQ(target[1].str(), Prose(example.movableGrowth));
     EXPECT_EQ(target[2].str(), Prose(example.stationaryGrowth));
-    EXPECT_EQ(target[3].str(), Prose(example.target()));
+    EXPECT_EQ(target[3].str(), Prose(example.Target()));
     // A machine that grows less than the one it is coupled to must stand higher while cold.
-    const std::string direction = example.target() < 0 ? " мм выше" : " мм ниже";
-    EXPECT_TRUE(Contains(text, "на " + Prose(std::abs(example.target())) + direction)) << text;
+    const std::string direction = example.Target() < 0 ? " мм выше" : " мм ниже";
+    EXPECT_TRUE(Contains(text, "на " + Prose(std::abs(example.Target())) + direction)) << text;
 }
 
 TEST_F(ManualThermalGrowth, GrowthOfTheExampleExceedsEveryToleranceAsTheTextSays) {
@@ -434,8 +434,8 @@ TEST_F(ManualThermalGrowth, ColdOffsetIsAppliedToTheExamplesCorrections) {
     // "из-под задних лап уберите Z2 − Δ = 0,29 − 0,16 = 0,13 мм": the corrections of the variant "2"
     // example with the machine left |Δ| higher, as the thermal example asks.
     const ThermalExample example = Example();
-    ASSERT_LT(example.target(), 0.0) << "the text below is written for a machine left higher";
-    const double higher = std::abs(example.target());
+    ASSERT_LT(example.Target(), 0.0) << "the text below is written for a machine left higher";
+    const double higher = std::abs(example.Target());
     const ResultMap computed = Results(calc::ComputeAlignment(Input("example2")));
     const std::string text = TextAfterMarker(source_, "thermal:shims");
     EXPECT_TRUE(Contains(text, "на " + Prose(higher) + " мм выше")) << text;

@@ -16,28 +16,28 @@
 
 namespace {
 
-const QString hintDir = QStringLiteral(HINT_PICTURE_DIR);
-const QString iconDir = QStringLiteral(ICON_THEME_DIR);
+const QString kHintDir = QStringLiteral(HINT_PICTURE_DIR);
+const QString kIconDir = QStringLiteral(ICON_THEME_DIR);
 
-QByteArray readAll(const QString& path) {
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-quint16 u16(const QByteArray& bytes, int offset) {
+quint16 U16(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<quint16>(bytes.constData() + offset);
 }
 
-quint32 u32(const QByteArray& bytes, int offset) {
+quint32 U32(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<quint32>(bytes.constData() + offset);
 }
 
-qint32 i32(const QByteArray& bytes, int offset) {
+qint32 I32(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<qint32>(bytes.constData() + offset);
 }
 
 // Decodes by content, not by file name: a JPEG saved under ".jpg" must really be a JPEG.
-QImage decodeByContent(const QString& path, QByteArray* format) {
+QImage DecodeByContent(const QString& path, QByteArray* format) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     *format = reader.format();
@@ -46,9 +46,9 @@ QImage decodeByContent(const QString& path, QByteArray* format) {
 
 // An indexed test image whose pixels walk through all 16 palette entries in a pattern that differs between
 // neighbouring rows and columns, so a swapped nibble, a wrong row order or bad padding shows.
-QImage patternImage(int width, int height) {
+QImage PatternImage(int width, int height) {
     QImage image(width, height, QImage::Format_Indexed8);
-    image.setColorTable(PaletteQuantizer::vgaPalette());
+    image.setColorTable(PaletteQuantizer::VgaPalette());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, static_cast<uint>((3 * x + 5 * y + x * y) % 16));
@@ -98,13 +98,13 @@ void PicturesTest::generatedPicture_data() {
         << ":/pictures/shown/emblem.bmp" << QByteArray("bmp") << QSize(150, 150);
 
     for (const char* name : {"ctnr-1.jpg", "ctnr-3.jpg"})
-        QTest::newRow(name) << hintDir + '/' + name << QByteArray("jpeg") << QSize(910, 601);
+        QTest::newRow(name) << kHintDir + '/' + name << QByteArray("jpeg") << QSize(910, 601);
     for (const char* name : {"poz1.jpg", "poz2.jpg", "poz3.jpg", "poz4.jpg"})
-        QTest::newRow(name) << hintDir + '/' + name << QByteArray("jpeg") << QSize(678, 386);
+        QTest::newRow(name) << kHintDir + '/' + name << QByteArray("jpeg") << QSize(678, 386);
 
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         QTest::addRow("hicolor %d", size)
-            << QStringLiteral("%1/%2x%2/apps/centrovka.png").arg(iconDir).arg(size) << QByteArray("png")
+            << QStringLiteral("%1/%2x%2/apps/centrovka.png").arg(kIconDir).arg(size) << QByteArray("png")
             << QSize(size, size);
 }
 
@@ -115,16 +115,16 @@ void PicturesTest::generatedPicture() {
 
     QVERIFY2(QFile::exists(path), qPrintable(path + " is missing"));
     QByteArray detected;
-    const QImage image = decodeByContent(path, &detected);
+    const QImage image = DecodeByContent(path, &detected);
     QVERIFY2(!image.isNull(), qPrintable(path + " does not decode"));
     QCOMPARE(detected, format);
     QCOMPARE(image.size(), size);
 }
 
 void PicturesTest::scalableIconIsTheSource() {
-    const QByteArray installed = readAll(iconDir + "/scalable/apps/centrovka.svg");
+    const QByteArray installed = ReadAll(kIconDir + "/scalable/apps/centrovka.svg");
     QVERIFY(!installed.isEmpty());
-    QCOMPARE(installed, readAll(QStringLiteral(ICON_SOURCE)));
+    QCOMPARE(installed, ReadAll(QStringLiteral(ICON_SOURCE)));
 }
 
 void PicturesTest::fourBitBitmap_data() {
@@ -139,23 +139,23 @@ void PicturesTest::fourBitBitmap() {
     QFETCH(QString, path);
     QFETCH(QSize, size);
 
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = ReadAll(path);
     QVERIFY(bytes.size() > 14 + 40 + 64);
     QCOMPARE(bytes.left(2), QByteArray("BM"));
-    QCOMPARE(u32(bytes, 2), quint32(bytes.size()));
-    QCOMPARE(u32(bytes, 10), quint32(14 + 40 + 16 * 4)); // pixels follow a 16-entry palette
-    QCOMPARE(u32(bytes, 14), quint32(40));               // BITMAPINFOHEADER
-    QCOMPARE(i32(bytes, 18), size.width());
-    QCOMPARE(i32(bytes, 22), size.height());
-    QCOMPARE(u16(bytes, 28), quint16(4)); // biBitCount
-    QCOMPARE(u32(bytes, 30), quint32(0)); // BI_RGB, uncompressed
-    QVERIFY(u32(bytes, 46) <= 16);        // biClrUsed
+    QCOMPARE(U32(bytes, 2), quint32(bytes.size()));
+    QCOMPARE(U32(bytes, 10), quint32(14 + 40 + 16 * 4)); // pixels follow a 16-entry palette
+    QCOMPARE(U32(bytes, 14), quint32(40));               // BITMAPINFOHEADER
+    QCOMPARE(I32(bytes, 18), size.width());
+    QCOMPARE(I32(bytes, 22), size.height());
+    QCOMPARE(U16(bytes, 28), quint16(4)); // biBitCount
+    QCOMPARE(U32(bytes, 30), quint32(0)); // BI_RGB, uncompressed
+    QVERIFY(U32(bytes, 46) <= 16);        // biClrUsed
     const quint32 rowBytes = ((quint32(size.width()) + 1) / 2 + 3) / 4 * 4;
     QCOMPARE(quint32(bytes.size()), 14 + 40 + 64 + rowBytes * quint32(size.height()));
 
     const QImage image = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image.size(), size);
-    const QList<QRgb> palette = PaletteQuantizer::vgaPalette();
+    const QList<QRgb> palette = PaletteQuantizer::VgaPalette();
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -229,14 +229,14 @@ void PicturesTest::trueColourBitmap() {
     const QResource stored(path);
     QVERIFY(stored.isValid());
     QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
-    const QByteArray bytes = readAll(path);
-    const quintptr pixels = reinterpret_cast<quintptr>(stored.data()) + u32(bytes, 10);
+    const QByteArray bytes = ReadAll(path);
+    const quintptr pixels = reinterpret_cast<quintptr>(stored.data()) + U32(bytes, 10);
     QCOMPARE(pixels % 4, quintptr(0)); // else the program decodes a copy instead
-    QCOMPARE(u16(bytes, 28), quint16(32));
-    QVERIFY(i32(bytes, 22) < 0);
-    QCOMPARE(u32(bytes, 30), quint32(alpha ? 3 : 0));
-    QCOMPARE(u32(bytes, 10), quint32(alpha ? Bmp32Writer::kAlphaHeaderSize : Bmp32Writer::kOpaqueHeaderSize));
-    QCOMPARE(qsizetype(u32(bytes, 10)) + 4 * qsizetype(i32(bytes, 18)) * -i32(bytes, 22), bytes.size());
+    QCOMPARE(U16(bytes, 28), quint16(32));
+    QVERIFY(I32(bytes, 22) < 0);
+    QCOMPARE(U32(bytes, 30), quint32(alpha ? 3 : 0));
+    QCOMPARE(U32(bytes, 10), quint32(alpha ? Bmp32Writer::kAlphaHeaderSize : Bmp32Writer::kOpaqueHeaderSize));
+    QCOMPARE(qsizetype(U32(bytes, 10)) + 4 * qsizetype(I32(bytes, 18)) * -I32(bytes, 22), bytes.size());
 }
 
 void PicturesTest::trueColourWriterRoundTrip_data() {
@@ -253,11 +253,11 @@ void PicturesTest::trueColourWriterRoundTrip() {
             source.setPixel(
                 x, y,
                 qRgba(40 * x, 90 * y, 255 - 30 * x, format == QImage::Format_RGB32 ? 255 : 35 * x + 10 * y));
-    const QByteArray bytes = Bmp32Writer::encode(source);
-    const int header = u32(bytes, 10);
+    const QByteArray bytes = Bmp32Writer::Encode(source);
+    const int header = U32(bytes, 10);
     // Top-down: the first stored pixel is the top-left one, in the byte order of a QImage.
-    QCOMPARE(u32(bytes, header), source.pixel(0, 0));
-    QCOMPARE(u32(bytes, header + 4 * 7), source.pixel(0, 1));
+    QCOMPARE(U32(bytes, header), source.pixel(0, 0));
+    QCOMPARE(U32(bytes, header + 4 * 7), source.pixel(0, 1));
 
     const QImage decoded = QImage::fromData(bytes, "BMP");
     QCOMPARE(decoded.size(), source.size());
@@ -276,10 +276,10 @@ void PicturesTest::writerRoundTrip_data() {
 
 void PicturesTest::writerRoundTrip() {
     QFETCH(QSize, size);
-    const QImage source = patternImage(size.width(), size.height());
-    const QByteArray bytes = Bmp4Writer::encode(source);
+    const QImage source = PatternImage(size.width(), size.height());
+    const QByteArray bytes = Bmp4Writer::Encode(source);
     QVERIFY(!bytes.isEmpty());
-    QCOMPARE(u16(bytes, 28), quint16(4));
+    QCOMPARE(U16(bytes, 28), quint16(4));
 
     const QImage decoded = QImage::fromData(bytes, "BMP");
     QVERIFY(!decoded.isNull());
@@ -292,33 +292,33 @@ void PicturesTest::writerRoundTrip() {
 void PicturesTest::writerRejectsWhatItCannotStore() {
     QImage trueColour(4, 4, QImage::Format_RGB32);
     trueColour.fill(Qt::red);
-    QVERIFY(Bmp4Writer::encode(trueColour).isEmpty());
+    QVERIFY(Bmp4Writer::Encode(trueColour).isEmpty());
 
     QImage tooManyColours(4, 4, QImage::Format_Indexed8);
     QList<QRgb> table(17, qRgb(0, 0, 0));
     tooManyColours.setColorTable(table);
     tooManyColours.fill(0);
-    QVERIFY(Bmp4Writer::encode(tooManyColours).isEmpty());
+    QVERIFY(Bmp4Writer::Encode(tooManyColours).isEmpty());
 
     QImage indexOutOfRange(4, 4, QImage::Format_Indexed8);
-    indexOutOfRange.setColorTable(PaletteQuantizer::vgaPalette());
+    indexOutOfRange.setColorTable(PaletteQuantizer::VgaPalette());
     indexOutOfRange.fill(0);
     indexOutOfRange.scanLine(2)[3] = 16; // a colour table can be shorter than the indices in the pixels
-    QVERIFY(Bmp4Writer::encode(indexOutOfRange).isEmpty());
+    QVERIFY(Bmp4Writer::Encode(indexOutOfRange).isEmpty());
 
-    QVERIFY(Bmp4Writer::encode(QImage()).isEmpty());
+    QVERIFY(Bmp4Writer::Encode(QImage()).isEmpty());
 }
 
 void PicturesTest::quantizerKeepsPaletteColoursExact() {
     // Flat areas in palette colours must come through untouched, with and without diffusion.
-    const QList<QRgb> palette = PaletteQuantizer::vgaPalette();
+    const QList<QRgb> palette = PaletteQuantizer::VgaPalette();
     QImage source(64, 24, QImage::Format_RGB32);
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
             source.setPixel(x, y, palette[(x / 4 + y / 12 * 8) % 16]);
 
     for (auto dither : {PaletteQuantizer::Dither::None, PaletteQuantizer::Dither::Diffuse}) {
-        const QImage result = PaletteQuantizer().quantize(source, dither);
+        const QImage result = PaletteQuantizer().Quantize(source, dither);
         QCOMPARE(result.format(), QImage::Format_Indexed8);
         QCOMPARE(result.colorTable(), palette);
         QCOMPARE(result.convertToFormat(QImage::Format_RGB32), source);
@@ -331,14 +331,14 @@ void PicturesTest::quantizerDithersInBetweenColours() {
     QImage source(40, 40, QImage::Format_RGB32);
     source.fill(qRgb(224, 224, 224));
 
-    const QImage flat = PaletteQuantizer().quantize(source, PaletteQuantizer::Dither::None);
+    const QImage flat = PaletteQuantizer().Quantize(source, PaletteQuantizer::Dither::None);
     QSet<int> flatIndices;
     for (int y = 0; y < flat.height(); ++y)
         for (int x = 0; x < flat.width(); ++x)
             flatIndices.insert(flat.pixelIndex(x, y));
     QCOMPARE(flatIndices.size(), 1);
 
-    const QImage dithered = PaletteQuantizer().quantize(source, PaletteQuantizer::Dither::Diffuse);
+    const QImage dithered = PaletteQuantizer().Quantize(source, PaletteQuantizer::Dither::Diffuse);
     double sum = 0;
     QSet<QRgb> used;
     for (int y = 0; y < dithered.height(); ++y)

@@ -20,8 +20,8 @@ public:
     Extended(const Extended&) = delete;
     Extended& operator=(const Extended&) = delete;
 
-    mpfr_ptr get() { return value_; }
-    mpfr_srcptr get() const { return value_; }
+    mpfr_ptr Get() { return value_; }
+    mpfr_srcptr Get() const { return value_; }
 
 private:
     mpfr_t value_;
@@ -32,10 +32,10 @@ double Correction(const Extended& radial, const Extended& axial, const Extended&
     Extended product;
     Extended sum;
     Extended half;
-    mpfr_mul(product.get(), axial.get(), ratio.get(), MPFR_RNDN);
-    mpfr_add(sum.get(), radial.get(), product.get(), MPFR_RNDN);
-    mpfr_div_ui(half.get(), sum.get(), 2, MPFR_RNDN);
-    return mpfr_get_d(half.get(), MPFR_RNDN);
+    mpfr_mul(product.Get(), axial.Get(), ratio.Get(), MPFR_RNDN);
+    mpfr_add(sum.Get(), radial.Get(), product.Get(), MPFR_RNDN);
+    mpfr_div_ui(half.Get(), sum.Get(), 2, MPFR_RNDN);
+    return mpfr_get_d(half.Get(), MPFR_RNDN);
 }
 
 } // namespace
@@ -51,14 +51,14 @@ AlignmentOutcome ComputeAlignment(const calc::AlignmentInput& in) {
     const Extended a1(in.A1), a2(in.A2), a3(in.A3), a4(in.A4);
 
     Extended kL1, kL2, rz, az, ry, ay;
-    mpfr_div(kL1.get(), l1.get(), r.get(), MPFR_RNDN);
-    mpfr_div(kL2.get(), l2.get(), r.get(), MPFR_RNDN);
-    mpfr_sub(rz.get(), r1.get(), r3.get(), MPFR_RNDN);
-    mpfr_mul_si(rz.get(), rz.get(), sign, MPFR_RNDN);
-    mpfr_sub(az.get(), a1.get(), a3.get(), MPFR_RNDN);
-    mpfr_sub(ry.get(), r2.get(), r4.get(), MPFR_RNDN);
-    mpfr_mul_si(ry.get(), ry.get(), sign, MPFR_RNDN);
-    mpfr_sub(ay.get(), a2.get(), a4.get(), MPFR_RNDN);
+    mpfr_div(kL1.Get(), l1.Get(), r.Get(), MPFR_RNDN);
+    mpfr_div(kL2.Get(), l2.Get(), r.Get(), MPFR_RNDN);
+    mpfr_sub(rz.Get(), r1.Get(), r3.Get(), MPFR_RNDN);
+    mpfr_mul_si(rz.Get(), rz.Get(), sign, MPFR_RNDN);
+    mpfr_sub(az.Get(), a1.Get(), a3.Get(), MPFR_RNDN);
+    mpfr_sub(ry.Get(), r2.Get(), r4.Get(), MPFR_RNDN);
+    mpfr_mul_si(ry.Get(), ry.Get(), sign, MPFR_RNDN);
+    mpfr_sub(ay.Get(), a2.Get(), a4.Get(), MPFR_RNDN);
 
     const calc::AlignmentResult result{Correction(rz, az, kL1), Correction(rz, az, kL2),
                                        Correction(ry, ay, kL1), Correction(ry, ay, kL2)};

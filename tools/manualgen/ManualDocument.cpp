@@ -22,7 +22,7 @@
 namespace {
 
 // Sizes are in pixels at 96 dpi. The layout scales top and bottom margins, borders, padding and indents
-// to the device itself, but not left and right margins: those go through px().
+// to the device itself, but not left and right margins: those go through Px().
 const QString kBodyFamily = QStringLiteral("Liberation Sans");
 const QString kMonoFamily = QStringLiteral("Liberation Mono");
 constexpr qreal kBodyPointSize = 10.5;
@@ -42,7 +42,7 @@ struct HeadingStyle {
     qreal bottomMargin;
 };
 
-HeadingStyle headingStyle(int level) {
+HeadingStyle HeadingStyleFor(int level) {
     switch (level) {
     case 1:
         return {16.0, 22.0, 10.0};
@@ -53,12 +53,12 @@ HeadingStyle headingStyle(int level) {
     }
 }
 
-bool isObjectOnly(const QTextBlock& block) {
+bool IsObjectOnly(const QTextBlock& block) {
     const QString text = block.text().trimmed();
     return !text.isEmpty() && text.count(QChar::ObjectReplacementCharacter) == text.size();
 }
 
-void setBlockCharFormat(const QTextBlock& block, const QTextCharFormat& change) {
+void SetBlockCharFormat(const QTextBlock& block, const QTextCharFormat& change) {
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.mergeCharFormat(change);
@@ -77,18 +77,18 @@ ManualDocument::ManualDocument(const QString& markdown, SvgObjectHandler& drawin
     body.setPointSizeF(kBodyPointSize);
     document_.setDefaultFont(body);
     document_.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-    keepExpressionsTogether();
+    KeepExpressionsTogether();
 
-    drawings.setTextArea(textArea);
+    drawings.SetTextArea(textArea);
     document_.documentLayout()->registerHandler(SvgObjectHandler::ObjectType, &drawings);
-    placeDrawings(drawings);
-    applyPageBreaks();
-    applyStyle();
-    styleTables();
-    paginate();
+    PlaceDrawings(drawings);
+    ApplyPageBreaks();
+    ApplyStyle();
+    StyleTables();
+    Paginate();
 }
 
-void ManualDocument::keepExpressionsTogether() {
+void ManualDocument::KeepExpressionsTogether() {
     // Qt may break a line after "|" and after a dash, and at any space: "|Z − Δ|" would then end a line
     // with a lone bar, "1–2 мм" with "1–". A word joiner after the opening bar and after a dash between
     // figures, and no-break spaces inside the bars and before a unit ("0,5 мм", "«R3, мм»"), keep such
@@ -131,7 +131,7 @@ void ManualDocument::keepExpressionsTogether() {
     }
 }
 
-void ManualDocument::placeDrawings(SvgObjectHandler& drawings) {
+void ManualDocument::PlaceDrawings(SvgObjectHandler& drawings) {
     // Markdown images name the drawing and its width as a fraction of the text width:
     // ![](ctnr-1.svg?width=0.9).
     struct Placement {
@@ -152,7 +152,7 @@ void ManualDocument::placeDrawings(SvgObjectHandler& drawings) {
             if (!ok || fraction <= 0.0 || fraction > 1.0)
                 throw std::runtime_error(
                     QStringLiteral("drawing %1: width must be a fraction in (0, 1]").arg(file).toStdString());
-            drawings.load(file);
+            drawings.Load(file);
             QTextCharFormat format;
             format.setObjectType(SvgObjectHandler::ObjectType);
             format.setProperty(SvgObjectHandler::FileProperty, file);
@@ -169,11 +169,11 @@ void ManualDocument::placeDrawings(SvgObjectHandler& drawings) {
     }
 }
 
-void ManualDocument::applyPageBreaks() {
+void ManualDocument::ApplyPageBreaks() {
     // The marker paragraph goes; the block after it starts the new page.
     QList<int> markers;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
-        if (block.text() == ManualSource::pageBreakMarker())
+        if (block.text() == ManualSource::PageBreakMarker())
             markers.prepend(block.blockNumber());
     }
     for (const int number : std::as_const(markers)) {
@@ -181,22 +181,22 @@ void ManualDocument::applyPageBreaks() {
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        setPageBreakBefore(cursor.block(), true);
+        SetPageBreakBefore(cursor.block(), true);
     }
 }
 
-void ManualDocument::applyStyle() {
+void ManualDocument::ApplyStyle() {
     bool afterFigure = false;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
         const bool inTable = QTextCursor(block).currentTable() != nullptr;
-        const bool figure = !inTable && isObjectOnly(block);
+        const bool figure = !inTable && IsObjectOnly(block);
         const int level = block.blockFormat().headingLevel();
         QTextBlockFormat format = block.blockFormat();
         QTextCharFormat chars;
         chars.setProperty(QTextFormat::FontSizeAdjustment, 0);
 
         if (level > 0) {
-            const HeadingStyle style = headingStyle(level);
+            const HeadingStyle style = HeadingStyleFor(level);
             format.setTopMargin(style.topMargin);
             format.setBottomMargin(style.bottomMargin);
             format.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
@@ -208,7 +208,7 @@ void ManualDocument::applyStyle() {
             format.setTopMargin(0);
             format.setBottomMargin(0);
             format.setLineHeight(110, QTextBlockFormat::ProportionalHeight);
-            format.setAlignment(isObjectOnly(block) ? Qt::AlignHCenter : Qt::AlignLeft);
+            format.setAlignment(IsObjectOnly(block) ? Qt::AlignHCenter : Qt::AlignLeft);
         } else if (figure) {
             format.setAlignment(Qt::AlignHCenter);
             format.setTopMargin(8);
@@ -235,9 +235,9 @@ void ManualDocument::applyStyle() {
                 keepWithNext_.insert(block.blockNumber());
         }
         if (level == 0 && !figure && format.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
-            // Block quotes are the notes and warnings of the manual, drawn in a box (drawPage).
-            format.setLeftMargin(px(kNotePadding + 5));
-            format.setRightMargin(px(kNotePadding));
+            // Block quotes are the notes and warnings of the manual, drawn in a box (DrawPage).
+            format.setLeftMargin(Px(kNotePadding + 5));
+            format.setRightMargin(Px(kNotePadding));
             format.setTopMargin(kNotePadding + 4);
             format.setBottomMargin(kNotePadding + 8);
             format.setAlignment(Qt::AlignLeft);
@@ -246,12 +246,12 @@ void ManualDocument::applyStyle() {
         afterFigure = figure;
 
         QTextCursor(block).setBlockFormat(format);
-        setBlockCharFormat(block, chars);
-        monospaceCode(block);
+        SetBlockCharFormat(block, chars);
+        MonospaceCode(block);
     }
 }
 
-void ManualDocument::monospaceCode(const QTextBlock& block) {
+void ManualDocument::MonospaceCode(const QTextBlock& block) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.charFormat().fontFixedPitch())
@@ -265,7 +265,7 @@ void ManualDocument::monospaceCode(const QTextBlock& block) {
     }
 }
 
-void ManualDocument::styleTables() {
+void ManualDocument::StyleTables() {
     QList<QTextTable*> tables;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
         QTextTable* table = QTextCursor(block).currentTable();
@@ -301,7 +301,7 @@ void ManualDocument::styleTables() {
 
 // The block's bounding rectangle starts where the block was placed; the layout moves lines that would
 // cross the foot of a page down to the next page, so the lines tell where the text really is.
-qreal ManualDocument::firstLineTop(const QTextBlock& block) const {
+qreal ManualDocument::FirstLineTop(const QTextBlock& block) const {
     const QTextLayout* layout = block.layout();
     const QRectF rect = document_.documentLayout()->blockBoundingRect(block);
     if (!layout || layout->lineCount() == 0)
@@ -309,7 +309,7 @@ qreal ManualDocument::firstLineTop(const QTextBlock& block) const {
     return rect.top() + layout->lineAt(0).y();
 }
 
-qreal ManualDocument::lastLineBottom(const QTextBlock& block) const {
+qreal ManualDocument::LastLineBottom(const QTextBlock& block) const {
     const QTextLayout* layout = block.layout();
     const QRectF rect = document_.documentLayout()->blockBoundingRect(block);
     if (!layout || layout->lineCount() == 0)
@@ -318,7 +318,7 @@ qreal ManualDocument::lastLineBottom(const QTextBlock& block) const {
     return rect.top() + last.y() + last.height();
 }
 
-QRectF ManualDocument::linesRect(const QTextBlock& block) const {
+QRectF ManualDocument::LinesRect(const QTextBlock& block) const {
     const QTextLayout* layout = block.layout();
     const QPointF origin = document_.documentLayout()->blockBoundingRect(block).topLeft();
     QRectF rect;
@@ -327,30 +327,30 @@ QRectF ManualDocument::linesRect(const QTextBlock& block) const {
     return rect;
 }
 
-qreal ManualDocument::px(qreal pixels) const {
+qreal ManualDocument::Px(qreal pixels) const {
     return pixels * document_.documentLayout()->paintDevice()->logicalDpiY() / 96.0;
 }
 
-int ManualDocument::pageAt(qreal y) const {
+int ManualDocument::PageAt(qreal y) const {
     return static_cast<int>(std::floor(y / textArea_.height()));
 }
 
-QTextTable* ManualDocument::tableStartingAt(const QTextBlock& block) const {
+QTextTable* ManualDocument::TableStartingAt(const QTextBlock& block) const {
     QTextTable* table = QTextCursor(block).currentTable();
     return table && table->cellAt(0, 0).firstCursorPosition().block() == block ? table : nullptr;
 }
 
-bool ManualDocument::hasPageBreakBefore(const QTextBlock& block) const {
-    const QTextFormat::PageBreakFlags policy = tableStartingAt(block)
-                                                   ? tableStartingAt(block)->format().pageBreakPolicy()
+bool ManualDocument::HasPageBreakBefore(const QTextBlock& block) const {
+    const QTextFormat::PageBreakFlags policy = TableStartingAt(block)
+                                                   ? TableStartingAt(block)->format().pageBreakPolicy()
                                                    : block.blockFormat().pageBreakPolicy();
     return policy & QTextFormat::PageBreak_AlwaysBefore;
 }
 
-void ManualDocument::setPageBreakBefore(const QTextBlock& block, bool on) {
+void ManualDocument::SetPageBreakBefore(const QTextBlock& block, bool on) {
     const QTextFormat::PageBreakFlags policy =
         on ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto;
-    if (QTextTable* table = tableStartingAt(block)) {
+    if (QTextTable* table = TableStartingAt(block)) {
         QTextTableFormat format = table->format();
         format.setPageBreakPolicy(policy);
         table->setFormat(format);
@@ -361,36 +361,36 @@ void ManualDocument::setPageBreakBefore(const QTextBlock& block, bool on) {
     QTextCursor(block).setBlockFormat(format);
 }
 
-bool ManualDocument::needsNewPage(const QTextBlock& block) const {
-    if (hasPageBreakBefore(block))
+bool ManualDocument::NeedsNewPage(const QTextBlock& block) const {
+    if (HasPageBreakBefore(block))
         return false;
-    const int here = pageAt(firstLineTop(block) + 0.5);
-    const bool split = pageAt(lastLineBottom(block) - 0.5) != here;
+    const int here = PageAt(FirstLineTop(block) + 0.5);
+    const bool split = PageAt(LastLineBottom(block) - 0.5) != here;
 
     if (keepWithNext_.contains(block.blockNumber())) {
         const QTextBlock next = block.next();
-        if (next.isValid() && (split || pageAt(firstLineTop(next) + 0.5) != here))
+        if (next.isValid() && (split || PageAt(FirstLineTop(next) + 0.5) != here))
             return true;
     }
-    if (QTextTable* table = tableStartingAt(block)) {
+    if (QTextTable* table = TableStartingAt(block)) {
         // Short tables stay on one page; long ones may run on, with their heading row repeated. The
         // frame counts, not just the text: Qt repeats the heading row on the next page as soon as the
         // table's bottom border crosses the page, even with no row left to show there.
         qreal bottom = document_.documentLayout()->frameBoundingRect(table).bottom();
         for (int column = 0; column < table->columns(); ++column) {
             const QTextBlock last = table->cellAt(table->rows() - 1, column).lastCursorPosition().block();
-            bottom = std::max(bottom, lastLineBottom(last));
+            bottom = std::max(bottom, LastLineBottom(last));
         }
-        return pageAt(bottom - 0.5) != here && bottom - firstLineTop(block) < textArea_.height() * 0.75;
+        return PageAt(bottom - 0.5) != here && bottom - FirstLineTop(block) < textArea_.height() * 0.75;
     }
     if (QTextList* list = block.textList(); list && list->itemNumber(block) == 0) {
         // Short lists are read as a whole.
         const QTextBlock last = list->item(list->count() - 1);
-        const qreal bottom = lastLineBottom(last);
-        return pageAt(bottom - 0.5) != here && bottom - firstLineTop(block) < textArea_.height() / 3;
+        const qreal bottom = LastLineBottom(last);
+        return PageAt(bottom - 0.5) != here && bottom - FirstLineTop(block) < textArea_.height() / 3;
     }
     const bool inTable = QTextCursor(block).currentTable() != nullptr;
-    if (!inTable && isObjectOnly(block)) {
+    if (!inTable && IsObjectOnly(block)) {
         // A drawing the layout had to push down would also leave a stray slice of itself on the page
         // before; give it a clean page instead.
         const QTextLayout* layout = block.layout();
@@ -400,7 +400,7 @@ bool ManualDocument::needsNewPage(const QTextBlock& block) const {
     return !inTable && split && block.blockFormat().intProperty(QTextFormat::BlockQuoteLevel) > 0;
 }
 
-void ManualDocument::paginate() {
+void ManualDocument::Paginate() {
     // Qt lays text out on pages but knows no "keep with next" or "keep together": push the first block
     // that breaks such a rule to a new page and lay out again, until nothing moves. A block pushed
     // earlier that now follows a pushed block loses its own break, or the pair would leave a page with
@@ -410,41 +410,41 @@ void ManualDocument::paginate() {
         QTextBlock culprit;
         for (QTextBlock block = document_.begin(); block.isValid() && !culprit.isValid();
              block = block.next()) {
-            if (needsNewPage(block))
+            if (NeedsNewPage(block))
                 culprit = block;
         }
         if (!culprit.isValid())
             return;
-        setPageBreakBefore(culprit, true);
+        SetPageBreakBefore(culprit, true);
         pushed.insert(culprit.blockNumber());
         for (int next = culprit.blockNumber() + 1; pushed.contains(next); ++next) {
-            setPageBreakBefore(document_.findBlockByNumber(next), false);
+            SetPageBreakBefore(document_.findBlockByNumber(next), false);
             pushed.remove(next);
         }
     }
     throw std::runtime_error("paginating the manual did not settle");
 }
 
-int ManualDocument::pageCount() const {
+int ManualDocument::PageCount() const {
     return document_.pageCount();
 }
 
-QList<ManualDocument::Heading> ManualDocument::headings() const {
+QList<ManualDocument::Heading> ManualDocument::Headings() const {
     QList<Heading> result;
     int lastPageUsed = -1;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
-        const qreal top = firstLineTop(block);
-        const int page = pageAt(top + 0.5);
+        const qreal top = FirstLineTop(block);
+        const int page = PageAt(top + 0.5);
         if (level > 0)
             result.append(
                 {level, block.text().trimmed(), page, top - page * textArea_.height(), page > lastPageUsed});
-        lastPageUsed = std::max(lastPageUsed, pageAt(lastLineBottom(block) - 0.5));
+        lastPageUsed = std::max(lastPageUsed, PageAt(LastLineBottom(block) - 0.5));
     }
     return result;
 }
 
-void ManualDocument::drawPage(QPainter& painter, int page) const {
+void ManualDocument::DrawPage(QPainter& painter, int page) const {
     painter.save();
     const QRectF area(QPointF(0, page * textArea_.height()), textArea_);
     painter.setClipRect(QRectF(QPointF(0, 0), textArea_));
@@ -452,13 +452,13 @@ void ManualDocument::drawPage(QPainter& painter, int page) const {
 
     for (const int number : notes_) {
         const QTextBlock block = document_.findBlockByNumber(number);
-        const QRectF text = linesRect(block);
+        const QRectF text = LinesRect(block);
         if (!text.intersects(area))
             continue;
         const QRectF box =
-            text.adjusted(-px(kNotePadding + 2), -px(kNotePadding), px(kNotePadding), px(kNotePadding));
+            text.adjusted(-Px(kNotePadding + 2), -Px(kNotePadding), Px(kNotePadding), Px(kNotePadding));
         painter.fillRect(box, kNoteBackground);
-        painter.fillRect(QRectF(box.topLeft(), QSizeF(px(3), box.height())), kNoteAccent);
+        painter.fillRect(QRectF(box.topLeft(), QSizeF(Px(3), box.height())), kNoteAccent);
     }
 
     QAbstractTextDocumentLayout::PaintContext context;

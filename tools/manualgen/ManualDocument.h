@@ -26,30 +26,30 @@ public:
     ManualDocument(const QString& markdown, SvgObjectHandler& drawings, QPaintDevice& device,
                    QSizeF textArea);
 
-    int pageCount() const;
-    QList<Heading> headings() const;
+    int PageCount() const;
+    QList<Heading> Headings() const;
     // Draws one page of the body with its top-left corner at the painter's origin.
-    void drawPage(QPainter& painter, int page) const;
+    void DrawPage(QPainter& painter, int page) const;
 
-    QTextDocument& document() { return document_; }
+    QTextDocument& Document() { return document_; }
 
 private:
-    void keepExpressionsTogether();
-    void placeDrawings(SvgObjectHandler& drawings);
-    void applyPageBreaks();
-    void applyStyle();
-    void monospaceCode(const QTextBlock& block);
-    void styleTables();
-    void paginate();
-    bool needsNewPage(const QTextBlock& block) const;
-    QTextTable* tableStartingAt(const QTextBlock& block) const;
-    bool hasPageBreakBefore(const QTextBlock& block) const;
-    void setPageBreakBefore(const QTextBlock& block, bool on);
-    qreal firstLineTop(const QTextBlock& block) const;
-    qreal lastLineBottom(const QTextBlock& block) const;
-    QRectF linesRect(const QTextBlock& block) const;
-    qreal px(qreal pixels) const;
-    int pageAt(qreal y) const;
+    void KeepExpressionsTogether();
+    void PlaceDrawings(SvgObjectHandler& drawings);
+    void ApplyPageBreaks();
+    void ApplyStyle();
+    void MonospaceCode(const QTextBlock& block);
+    void StyleTables();
+    void Paginate();
+    bool NeedsNewPage(const QTextBlock& block) const;
+    QTextTable* TableStartingAt(const QTextBlock& block) const;
+    bool HasPageBreakBefore(const QTextBlock& block) const;
+    void SetPageBreakBefore(const QTextBlock& block, bool on);
+    qreal FirstLineTop(const QTextBlock& block) const;
+    qreal LastLineBottom(const QTextBlock& block) const;
+    QRectF LinesRect(const QTextBlock& block) const;
+    qreal Px(qreal pixels) const;
+    int PageAt(qreal y) const;
 
     QTextDocument document_;
     QSizeF textArea_;

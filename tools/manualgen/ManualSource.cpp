@@ -8,25 +8,25 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString& message) {
+[[noreturn]] void Fail(const QString& message) {
     throw std::runtime_error(message.toStdString());
 }
 
 } // namespace
 
-const QString& ManualSource::pageBreakMarker() {
+const QString& ManualSource::PageBreakMarker() {
     static const QString marker = QStringLiteral("@@newpage@@");
     return marker;
 }
 
-ManualSource ManualSource::fromFile(const QString& path) {
+ManualSource ManualSource::FromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return fromText(QString::fromUtf8(file.readAll()), path);
+        Fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return FromText(QString::fromUtf8(file.readAll()), path);
 }
 
-ManualSource ManualSource::fromText(const QString& text, const QString& origin) {
+ManualSource ManualSource::FromText(const QString& text, const QString& origin) {
     ManualSource source;
     source.origin_ = origin;
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -44,11 +44,11 @@ ManualSource ManualSource::fromText(const QString& text, const QString& origin) 
                 continue;
             const qsizetype colon = line.indexOf(QLatin1Char(':'));
             if (colon <= 0)
-                fail(QStringLiteral("%1:%2: expected \"key: value\" in the header").arg(origin).arg(i + 1));
+                Fail(QStringLiteral("%1:%2: expected \"key: value\" in the header").arg(origin).arg(i + 1));
             source.meta_.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
         }
         if (i == lines.size())
-            fail(QStringLiteral("%1: the header is not closed with \"---\"").arg(origin));
+            Fail(QStringLiteral("%1: the header is not closed with \"---\"").arg(origin));
         first = i + 1;
     }
 
@@ -63,7 +63,7 @@ ManualSource ManualSource::fromText(const QString& text, const QString& origin) 
         }
         if (const QRegularExpressionMatch match = single.match(line); match.hasMatch()) {
             if (match.captured(1).trimmed() == QLatin1String("newpage"))
-                body << QString() << pageBreakMarker() << QString();
+                body << QString() << PageBreakMarker() << QString();
             continue;
         }
         if (line.trimmed().startsWith(QLatin1String("<!--"))) {
@@ -73,14 +73,14 @@ ManualSource ManualSource::fromText(const QString& text, const QString& origin) 
         body << line;
     }
     if (inComment)
-        fail(QStringLiteral("%1: a comment is not closed with \"-->\"").arg(origin));
+        Fail(QStringLiteral("%1: a comment is not closed with \"-->\"").arg(origin));
     source.markdown_ = body.join(QLatin1Char('\n'));
     return source;
 }
 
-QString ManualSource::meta(const QString& key) const {
+QString ManualSource::Meta(const QString& key) const {
     const auto it = meta_.constFind(key);
     if (it == meta_.constEnd())
-        fail(QStringLiteral("%1: the header has no \"%2\"").arg(origin_, key));
+        Fail(QStringLiteral("%1: the header has no \"%2\"").arg(origin_, key));
     return *it;
 }

@@ -8,15 +8,15 @@
 // for the tests) and never reach the reader; a one-line comment "newpage" starts a new page.
 class ManualSource {
 public:
-    static ManualSource fromFile(const QString& path);
-    static ManualSource fromText(const QString& text, const QString& origin);
+    static ManualSource FromFile(const QString& path);
+    static ManualSource FromText(const QString& text, const QString& origin);
 
     // Throws std::runtime_error when the header lacks the key, so a typo fails the build.
-    QString meta(const QString& key) const;
-    const QString& markdown() const { return markdown_; }
+    QString Meta(const QString& key) const;
+    const QString& Markdown() const { return markdown_; }
 
     // Stands alone as a paragraph where the source asked for a new page.
-    static const QString& pageBreakMarker();
+    static const QString& PageBreakMarker();
 
 private:
     QString origin_;

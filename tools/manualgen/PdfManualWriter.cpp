@@ -42,18 +42,18 @@ constexpr qreal kPoint = 72.0 / kResolution;
 // A link or bookmark opens its page a little above the heading, so the heading is not at the very edge.
 constexpr qreal kDestinationRoom = 14; // points
 
-[[noreturn]] void fail(const QString& message) {
+[[noreturn]] void Fail(const QString& message) {
     throw std::runtime_error(message.toStdString());
 }
 
-QFont font(qreal pointSize, bool bold = false) {
+QFont Font(qreal pointSize, bool bold = false) {
     QFont result(kFamily);
     result.setPointSizeF(pointSize);
     result.setBold(bold);
     return result;
 }
 
-qreal drawCentred(QPainter& painter, qreal width, qreal top, const QString& text, const QFont& textFont,
+qreal DrawCentred(QPainter& painter, qreal width, qreal top, const QString& text, const QFont& textFont,
                   const QColor& colour) {
     painter.setFont(textFont);
     painter.setPen(colour);
@@ -69,10 +69,10 @@ PdfManualWriter::PdfManualWriter(ManualSource source, QStringList pictureDirs)
     : source_(std::move(source))
     , pictureDirs_(std::move(pictureDirs)) {}
 
-void PdfManualWriter::write(const QString& outputPath) const {
+void PdfManualWriter::Write(const QString& outputPath) const {
     // Without the font Qt would quietly substitute another one, and the pages would not be what we looked at.
     if (!QFontDatabase::families().contains(kFamily))
-        fail(QStringLiteral("font \"%1\" is not installed (Debian package fonts-liberation2)").arg(kFamily));
+        Fail(QStringLiteral("font \"%1\" is not installed (Debian package fonts-liberation2)").arg(kFamily));
 
     // Qt writes the pages; qpdf then adds the outline and the links, and only that result is saved.
     QBuffer pages;
@@ -81,8 +81,8 @@ void PdfManualWriter::write(const QString& outputPath) const {
     writer.setResolution(kResolution);
     writer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
-    writer.setTitle(source_.meta(QStringLiteral("pdf-title")));
-    writer.setCreator(source_.meta(QStringLiteral("maker")));
+    writer.setTitle(source_.Meta(QStringLiteral("pdf-title")));
+    writer.setCreator(source_.Meta(QStringLiteral("maker")));
 
     Page page;
     page.mm = kResolution / 25.4;
@@ -91,40 +91,40 @@ void PdfManualWriter::write(const QString& outputPath) const {
                            page.size.height() - (kTop + kBottom) * page.mm);
 
     SvgObjectHandler drawings(pictureDirs_, nullptr);
-    drawings.load(source_.meta(QStringLiteral("banner")));
-    drawings.load(source_.meta(QStringLiteral("emblem")));
-    const ManualDocument body(source_.markdown(), drawings, writer, page.textArea.size());
+    drawings.Load(source_.Meta(QStringLiteral("banner")));
+    drawings.Load(source_.Meta(QStringLiteral("emblem")));
+    const ManualDocument body(source_.Markdown(), drawings, writer, page.textArea.size());
 
     QList<ManualDocument::Heading> entries;
-    for (const ManualDocument::Heading& heading : body.headings()) {
+    for (const ManualDocument::Heading& heading : body.Headings()) {
         if (heading.level <= 2)
             entries.append(heading);
     }
-    const ContentsLayout contents = contentsLayout(writer, page, entries.size());
+    const ContentsLayout contents = LayOutContents(writer, page, entries.size());
     const int firstBodyPage = 2 + contents.pages; // page numbers count from the title page
-    const int total = firstBodyPage - 1 + body.pageCount();
+    const int total = firstBodyPage - 1 + body.PageCount();
 
     PdfNavigation navigation;
     for (const ManualDocument::Heading& entry : entries) {
-        navigation.addOutlineEntry(entry.level, entry.text, firstBodyPage - 1 + entry.page,
+        navigation.AddOutlineEntry(entry.level, entry.text, firstBodyPage - 1 + entry.page,
                                    (page.textArea.top() + entry.top) * kPoint - kDestinationRoom);
     }
 
     QPainter painter;
     if (!painter.begin(&writer))
-        fail(QStringLiteral("cannot start the PDF %1").arg(outputPath));
+        Fail(QStringLiteral("cannot start the PDF %1").arg(outputPath));
     painter.setRenderHint(QPainter::Antialiasing);
-    drawTitlePage(painter, page, drawings);
+    DrawTitlePage(painter, page, drawings);
 
     for (int i = 0; i < contents.pages; ++i) {
         writer.newPage();
-        drawContents(painter, page, contents, entries, i * contents.perPage, firstBodyPage, navigation,
+        DrawContents(painter, page, contents, entries, i * contents.perPage, firstBodyPage, navigation,
                      1 + i);
-        drawHeaderAndFooter(painter, page, QStringLiteral("Содержание"), 2 + i, total);
+        DrawHeaderAndFooter(painter, page, QStringLiteral("Содержание"), 2 + i, total);
     }
 
-    const QList<ManualDocument::Heading> headings = body.headings();
-    for (int i = 0; i < body.pageCount(); ++i) {
+    const QList<ManualDocument::Heading> headings = body.Headings();
+    for (int i = 0; i < body.PageCount(); ++i) {
         writer.newPage();
         // The header names the chapter the reader is in at the top of the page: one that opens the
         // page, else the last one started before it.
@@ -135,72 +135,72 @@ void PdfManualWriter::write(const QString& outputPath) const {
         }
         painter.save();
         painter.translate(page.textArea.topLeft());
-        body.drawPage(painter, i);
+        body.DrawPage(painter, i);
         painter.restore();
-        drawHeaderAndFooter(painter, page, chapter, firstBodyPage + i, total);
+        DrawHeaderAndFooter(painter, page, chapter, firstBodyPage + i, total);
     }
     if (!painter.end())
-        fail(QStringLiteral("cannot finish the PDF %1").arg(outputPath));
+        Fail(QStringLiteral("cannot finish the PDF %1").arg(outputPath));
 
-    const QByteArray pdf = navigation.apply(pages.data());
+    const QByteArray pdf = navigation.Apply(pages.data());
     QSaveFile file(outputPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        fail(QStringLiteral("cannot write %1: %2").arg(outputPath, file.errorString()));
+        Fail(QStringLiteral("cannot write %1: %2").arg(outputPath, file.errorString()));
 }
 
-void PdfManualWriter::drawTitlePage(QPainter& painter, const Page& page, SvgObjectHandler& drawings) const {
+void PdfManualWriter::DrawTitlePage(QPainter& painter, const Page& page, SvgObjectHandler& drawings) const {
     const qreal width = page.size.width();
     const qreal mm = page.mm;
 
-    const QString banner = source_.meta(QStringLiteral("banner"));
-    const QSizeF bannerSize = drawings.naturalSize(banner);
+    const QString banner = source_.Meta(QStringLiteral("banner"));
+    const QSizeF bannerSize = drawings.NaturalSize(banner);
     const qreal bannerWidth = width - 30 * mm;
     const QRectF bannerRect(15 * mm, 15 * mm, bannerWidth,
                             bannerWidth * bannerSize.height() / bannerSize.width());
-    drawings.render(&painter, banner, bannerRect);
+    drawings.Render(&painter, banner, bannerRect);
 
     qreal y = bannerRect.bottom() + 32 * mm;
-    y = drawCentred(painter, width, y, source_.meta(QStringLiteral("program")), font(28, true), kAccent);
-    y = drawCentred(painter, width, y + 3 * mm, source_.meta(QStringLiteral("product")), font(22, true),
+    y = DrawCentred(painter, width, y, source_.Meta(QStringLiteral("program")), Font(28, true), kAccent);
+    y = DrawCentred(painter, width, y + 3 * mm, source_.Meta(QStringLiteral("product")), Font(22, true),
                     kAccent);
-    y = drawCentred(painter, width, y + 3 * mm, source_.meta(QStringLiteral("version")), font(13), kMuted);
+    y = DrawCentred(painter, width, y + 3 * mm, source_.Meta(QStringLiteral("version")), Font(13), kMuted);
 
     y += 9 * mm;
     painter.setPen(QPen(kRule, 0.4 * mm));
     painter.drawLine(QPointF(55 * mm, y), QPointF(width - 55 * mm, y));
-    y = drawCentred(painter, width, y + 7 * mm, source_.meta(QStringLiteral("document")), font(20, true),
+    y = DrawCentred(painter, width, y + 7 * mm, source_.Meta(QStringLiteral("document")), Font(20, true),
                     Qt::black);
-    const QString subtitle = source_.meta(QStringLiteral("subtitle"));
-    painter.setFont(font(11));
+    const QString subtitle = source_.Meta(QStringLiteral("subtitle"));
+    painter.setFont(Font(11));
     painter.setPen(kMuted);
     QRectF bounds;
     painter.drawText(QRectF(45 * mm, y + 4 * mm, width - 90 * mm, 40 * mm),
                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, subtitle, &bounds);
     y = bounds.bottom();
 
-    const QString emblem = source_.meta(QStringLiteral("emblem"));
-    const QSizeF emblemSize = drawings.naturalSize(emblem);
+    const QString emblem = source_.Meta(QStringLiteral("emblem"));
+    const QSizeF emblemSize = drawings.NaturalSize(emblem);
     const qreal emblemHeight = 42 * mm;
     const qreal emblemWidth = emblemHeight * emblemSize.width() / emblemSize.height();
     const qreal emblemTop = std::max(y + 14 * mm, 190 * mm);
-    drawings.render(&painter, emblem,
+    drawings.Render(&painter, emblem,
                     QRectF((width - emblemWidth) / 2, emblemTop, emblemWidth, emblemHeight));
 
     qreal bottom = page.size.height() - 40 * mm;
     bottom =
-        drawCentred(painter, width, bottom, source_.meta(QStringLiteral("maker")), font(14, true), kAccent);
-    bottom = drawCentred(painter, width, bottom + 1.5 * mm, source_.meta(QStringLiteral("city")), font(11),
+        DrawCentred(painter, width, bottom, source_.Meta(QStringLiteral("maker")), Font(14, true), kAccent);
+    bottom = DrawCentred(painter, width, bottom + 1.5 * mm, source_.Meta(QStringLiteral("city")), Font(11),
                          kMuted);
-    drawCentred(painter, width, bottom + 1.5 * mm,
-                source_.meta(QStringLiteral("web")) + QStringLiteral("   •   ") +
-                    source_.meta(QStringLiteral("email")),
-                font(11), kMuted);
+    DrawCentred(painter, width, bottom + 1.5 * mm,
+                source_.Meta(QStringLiteral("web")) + QStringLiteral("   •   ") +
+                    source_.Meta(QStringLiteral("email")),
+                Font(11), kMuted);
 }
 
-PdfManualWriter::ContentsLayout PdfManualWriter::contentsLayout(QPdfWriter& writer, const Page& page,
+PdfManualWriter::ContentsLayout PdfManualWriter::LayOutContents(QPdfWriter& writer, const Page& page,
                                                                 qsizetype entries) {
-    const QFontMetricsF title(font(kContentsTitleSize, true), &writer);
-    const QFontMetricsF line(font(kContentsSize, true), &writer);
+    const QFontMetricsF title(Font(kContentsTitleSize, true), &writer);
+    const QFontMetricsF line(Font(kContentsSize, true), &writer);
     const qreal room = page.textArea.height() - title.height() * 2.5;
     const qreal spacing = std::clamp(room / (std::max<qsizetype>(entries, 1) * line.height()),
                                      kContentsMinSpacing, kContentsMaxSpacing);
@@ -211,12 +211,12 @@ PdfManualWriter::ContentsLayout PdfManualWriter::contentsLayout(QPdfWriter& writ
     return layout;
 }
 
-void PdfManualWriter::drawContents(QPainter& painter, const Page& page, const ContentsLayout& layout,
+void PdfManualWriter::DrawContents(QPainter& painter, const Page& page, const ContentsLayout& layout,
                                    const QList<ManualDocument::Heading>& entries, int firstEntry,
                                    int firstBodyPage, PdfNavigation& navigation, int pdfPage) const {
     const int lastEntry = std::min<int>(firstEntry + layout.perPage, entries.size());
     const QRectF area = page.textArea;
-    const QFont titleFont = font(kContentsTitleSize, true);
+    const QFont titleFont = Font(kContentsTitleSize, true);
     painter.setFont(titleFont);
     painter.setPen(kAccent);
     const QFontMetricsF titleMetrics(titleFont, painter.device());
@@ -225,7 +225,7 @@ void PdfManualWriter::drawContents(QPainter& painter, const Page& page, const Co
     qreal y = area.top() + titleMetrics.height() * 2.5;
     for (int i = firstEntry; i < lastEntry; ++i) {
         const ManualDocument::Heading& entry = entries[i];
-        const QFont entryFont = font(kContentsSize, entry.level == 1);
+        const QFont entryFont = Font(kContentsSize, entry.level == 1);
         const QFontMetricsF metrics(entryFont, painter.device());
         const qreal indent = entry.level == 1 ? 0 : 8 * page.mm;
         const QString number = QString::number(firstBodyPage + entry.page);
@@ -240,33 +240,33 @@ void PdfManualWriter::drawContents(QPainter& painter, const Page& page, const Co
         painter.drawText(QPointF(area.right() - numberWidth, baseline), number);
 
         // Dot leaders between the title and its page number.
-        const QFontMetricsF dotMetrics(font(kContentsSize), painter.device());
+        const QFontMetricsF dotMetrics(Font(kContentsSize), painter.device());
         const qreal dotStep = dotMetrics.horizontalAdvance(QStringLiteral(". "));
         const qreal from = area.left() + indent + metrics.horizontalAdvance(text) + dotStep;
         const qreal to = area.right() - numberWidth - dotStep * 0.5;
-        painter.setFont(font(kContentsSize));
+        painter.setFont(Font(kContentsSize));
         painter.setPen(kMuted);
         for (qreal x = to - dotStep; x >= from; x -= dotStep)
             painter.drawText(QPointF(x, baseline), QStringLiteral("."));
         const QRectF line(area.left(), y, area.width(), layout.lineHeight);
-        navigation.addLink(pdfPage, QRectF(line.topLeft() * kPoint, line.size() * kPoint),
+        navigation.AddLink(pdfPage, QRectF(line.topLeft() * kPoint, line.size() * kPoint),
                            firstBodyPage - 1 + entry.page,
                            (area.top() + entry.top) * kPoint - kDestinationRoom);
         y += layout.lineHeight;
     }
 }
 
-void PdfManualWriter::drawHeaderAndFooter(QPainter& painter, const Page& page, const QString& chapter,
+void PdfManualWriter::DrawHeaderAndFooter(QPainter& painter, const Page& page, const QString& chapter,
                                           int pageNumber, int pageTotal) const {
     const QRectF area = page.textArea;
     const qreal mm = page.mm;
-    const QFont small = font(8.5);
+    const QFont small = Font(8.5);
     const QFontMetricsF metrics(small, painter.device());
     painter.setFont(small);
 
     painter.setPen(kMuted);
     const qreal headerBaseline = area.top() - 7 * mm;
-    painter.drawText(QPointF(area.left(), headerBaseline), source_.meta(QStringLiteral("header")));
+    painter.drawText(QPointF(area.left(), headerBaseline), source_.Meta(QStringLiteral("header")));
     const QString title = metrics.elidedText(chapter, Qt::ElideRight, area.width() * 0.55);
     painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(title), headerBaseline), title);
     painter.setPen(QPen(kRule, 0.25 * mm));
@@ -276,7 +276,7 @@ void PdfManualWriter::drawHeaderAndFooter(QPainter& painter, const Page& page, c
     painter.drawLine(QPointF(area.left(), footerLine), QPointF(area.right(), footerLine));
     painter.setPen(kMuted);
     const qreal footerBaseline = footerLine + 2 * mm + metrics.ascent();
-    painter.drawText(QPointF(area.left(), footerBaseline), source_.meta(QStringLiteral("footer")));
+    painter.drawText(QPointF(area.left(), footerBaseline), source_.Meta(QStringLiteral("footer")));
     const QString number = QStringLiteral("Стр. %1 из %2").arg(pageNumber).arg(pageTotal);
     painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(number), footerBaseline), number);
 }

@@ -20,7 +20,7 @@ public:
     PdfManualWriter(ManualSource source, QStringList pictureDirs);
 
     // Throws std::runtime_error on any failure; the output file is replaced only on success.
-    void write(const QString& outputPath) const;
+    void Write(const QString& outputPath) const;
 
 private:
     struct Page {
@@ -29,7 +29,7 @@ private:
         qreal mm;        // device units per millimetre
     };
 
-    void drawTitlePage(QPainter& painter, const Page& page, SvgObjectHandler& drawings) const;
+    void DrawTitlePage(QPainter& painter, const Page& page, SvgObjectHandler& drawings) const;
     struct ContentsLayout {
         qreal lineHeight; // device units
         int perPage;
@@ -37,12 +37,12 @@ private:
     };
 
     // Also links each contents line, on the PDF page with index pdfPage, to its heading.
-    void drawContents(QPainter& painter, const Page& page, const ContentsLayout& layout,
+    void DrawContents(QPainter& painter, const Page& page, const ContentsLayout& layout,
                       const QList<ManualDocument::Heading>& entries, int firstEntry, int firstBodyPage,
                       PdfNavigation& navigation, int pdfPage) const;
-    void drawHeaderAndFooter(QPainter& painter, const Page& page, const QString& chapter, int pageNumber,
+    void DrawHeaderAndFooter(QPainter& painter, const Page& page, const QString& chapter, int pageNumber,
                              int pageTotal) const;
-    static ContentsLayout contentsLayout(QPdfWriter& writer, const Page& page, qsizetype entries);
+    static ContentsLayout LayOutContents(QPdfWriter& writer, const Page& page, qsizetype entries);
 
     ManualSource source_;
     QStringList pictureDirs_;

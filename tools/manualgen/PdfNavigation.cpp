@@ -21,7 +21,7 @@ struct Page {
     double height; // points
 };
 
-std::vector<Page> pagesOf(QPDF& pdf) {
+std::vector<Page> PagesOf(QPDF& pdf) {
     std::vector<Page> pages;
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
         const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
@@ -30,21 +30,21 @@ std::vector<Page> pagesOf(QPDF& pdf) {
     return pages;
 }
 
-const Page& pageAt(const std::vector<Page>& pages, int index) {
+const Page& PageAt(const std::vector<Page>& pages, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= pages.size())
         throw std::runtime_error("navigation: the PDF has no page " + std::to_string(index + 1));
     return pages[static_cast<std::size_t>(index)];
 }
 
 // Opens the page at that height, keeping the reader's zoom.
-Object destination(const std::vector<Page>& pages, int index, qreal top) {
-    const Page& page = pageAt(pages, index);
+Object Destination(const std::vector<Page>& pages, int index, qreal top) {
+    const Page& page = PageAt(pages, index);
     return Object::newArray({page.object, Object::newName("/XYZ"), Object::newNull(),
                              Object::newReal(page.height - top, 2), Object::newNull()});
 }
 
 // Links the items of one outline level under their parent; returns how many there are.
-int linkSiblings(Object parent, const std::vector<Object>& items) {
+int LinkSiblings(Object parent, const std::vector<Object>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         Object item = items[i];
         item.replaceKey("/Parent", parent);
@@ -62,19 +62,19 @@ int linkSiblings(Object parent, const std::vector<Object>& items) {
 
 } // namespace
 
-void PdfNavigation::addOutlineEntry(int level, const QString& title, int page, qreal top) {
+void PdfNavigation::AddOutlineEntry(int level, const QString& title, int page, qreal top) {
     entries_.append({level, title, page, top});
 }
 
-void PdfNavigation::addLink(int page, const QRectF& area, int targetPage, qreal targetTop) {
+void PdfNavigation::AddLink(int page, const QRectF& area, int targetPage, qreal targetTop) {
     links_.append({page, area, targetPage, targetTop});
 }
 
-QByteArray PdfNavigation::apply(const QByteArray& input) const {
+QByteArray PdfNavigation::Apply(const QByteArray& input) const {
     try {
         QPDF pdf;
         pdf.processMemoryFile("manual", input.constData(), static_cast<std::size_t>(input.size()));
-        const std::vector<Page> pages = pagesOf(pdf);
+        const std::vector<Page> pages = PagesOf(pdf);
 
         // Chapters at the top, their sections under them, closed so the panel shows the chapters first.
         Object root = pdf.makeIndirectObject(Object::newDictionary());
@@ -84,7 +84,7 @@ QByteArray PdfNavigation::apply(const QByteArray& input) const {
         for (const Entry& entry : entries_) {
             Object item = pdf.makeIndirectObject(Object::newDictionary());
             item.replaceKey("/Title", Object::newUnicodeString(entry.title.toStdString()));
-            item.replaceKey("/Dest", destination(pages, entry.page, entry.top));
+            item.replaceKey("/Dest", Destination(pages, entry.page, entry.top));
             if (entry.level <= 1 || chapters.empty()) {
                 chapters.push_back(item);
                 sections.emplace_back();
@@ -93,16 +93,16 @@ QByteArray PdfNavigation::apply(const QByteArray& input) const {
             }
         }
         for (std::size_t i = 0; i < chapters.size(); ++i) {
-            if (const int count = linkSiblings(chapters[i], sections[i]); count > 0)
+            if (const int count = LinkSiblings(chapters[i], sections[i]); count > 0)
                 chapters[i].replaceKey("/Count", Object::newInteger(-count));
         }
-        root.replaceKey("/Count", Object::newInteger(linkSiblings(root, chapters)));
+        root.replaceKey("/Count", Object::newInteger(LinkSiblings(root, chapters)));
         Object catalog = pdf.getRoot();
         catalog.replaceKey("/Outlines", root);
         catalog.replaceKey("/PageMode", Object::newName("/UseOutlines"));
 
         for (const Link& link : links_) {
-            const Page& page = pageAt(pages, link.page);
+            const Page& page = PageAt(pages, link.page);
             Object annotation = pdf.makeIndirectObject(Object::newDictionary());
             annotation.replaceKey("/Type", Object::newName("/Annot"));
             annotation.replaceKey("/Subtype", Object::newName("/Link"));
@@ -111,7 +111,7 @@ QByteArray PdfNavigation::apply(const QByteArray& input) const {
                                                link.area.right(), page.height - link.area.top())));
             annotation.replaceKey("/Border", Object::newArray({Object::newInteger(0), Object::newInteger(0),
                                                                Object::newInteger(0)}));
-            annotation.replaceKey("/Dest", destination(pages, link.targetPage, link.targetTop));
+            annotation.replaceKey("/Dest", Destination(pages, link.targetPage, link.targetTop));
             Object pageObject = page.object;
             Object annotations = pageObject.getKey("/Annots");
             if (!annotations.isArray()) {

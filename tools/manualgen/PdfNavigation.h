@@ -11,12 +11,12 @@
 class PdfNavigation {
 public:
     // Level 1 entries are chapters; a level 2 entry belongs to the chapter before it.
-    void addOutlineEntry(int level, const QString& title, int page, qreal top);
-    void addLink(int page, const QRectF& area, int targetPage, qreal targetTop);
+    void AddOutlineEntry(int level, const QString& title, int page, qreal top);
+    void AddLink(int page, const QRectF& area, int targetPage, qreal targetTop);
 
     // Returns the PDF with the outline and links added; throws std::runtime_error when qpdf cannot read
     // or write it, or an entry names a page the PDF does not have.
-    QByteArray apply(const QByteArray& pdf) const;
+    QByteArray Apply(const QByteArray& pdf) const;
 
 private:
     struct Entry {

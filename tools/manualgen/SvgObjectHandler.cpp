@@ -16,7 +16,7 @@ SvgObjectHandler::SvgObjectHandler(QStringList pictureDirs, QObject* parent)
 
 SvgObjectHandler::~SvgObjectHandler() = default;
 
-void SvgObjectHandler::load(const QString& file) {
+void SvgObjectHandler::Load(const QString& file) {
     if (renderers_.count(file))
         return;
     QString path;
@@ -37,23 +37,23 @@ void SvgObjectHandler::load(const QString& file) {
     renderers_.emplace(file, std::move(renderer));
 }
 
-QSvgRenderer* SvgObjectHandler::find(const QString& file) const {
+QSvgRenderer* SvgObjectHandler::Find(const QString& file) const {
     const auto it = renderers_.find(file);
     return it == renderers_.end() ? nullptr : it->second.get();
 }
 
-QSizeF SvgObjectHandler::naturalSize(const QString& file) const {
-    const QSvgRenderer* renderer = find(file);
+QSizeF SvgObjectHandler::NaturalSize(const QString& file) const {
+    const QSvgRenderer* renderer = Find(file);
     return renderer ? renderer->viewBoxF().size() : QSizeF();
 }
 
-void SvgObjectHandler::render(QPainter* painter, const QString& file, const QRectF& rect) const {
-    if (QSvgRenderer* renderer = find(file))
+void SvgObjectHandler::Render(QPainter* painter, const QString& file, const QRectF& rect) const {
+    if (QSvgRenderer* renderer = Find(file))
         renderer->render(painter, rect);
 }
 
 QSizeF SvgObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
-    const QSizeF natural = naturalSize(format.stringProperty(FileProperty));
+    const QSizeF natural = NaturalSize(format.stringProperty(FileProperty));
     if (natural.isEmpty() || textArea_.isEmpty())
         return {};
     const qreal width = page_geometry::DrawingWidth(format.doubleProperty(WidthProperty), textArea_.width(),
@@ -63,5 +63,5 @@ QSizeF SvgObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& f
 
 void SvgObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
                                   const QTextFormat& format) {
-    render(painter, format.stringProperty(FileProperty), rect);
+    Render(painter, format.stringProperty(FileProperty), rect);
 }

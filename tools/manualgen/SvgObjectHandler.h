@@ -13,7 +13,7 @@
 class QSvgRenderer;
 
 // Draws the SVG drawings inside the text as vector graphics, so they stay sharp at any zoom of the PDF.
-// Drawings are loaded up front (load() throws on a missing or broken file); the layout callbacks,
+// Drawings are loaded up front (Load() throws on a missing or broken file); the layout callbacks,
 // which must not throw, only look them up.
 class SvgObjectHandler : public QObject, public QTextObjectInterface {
     Q_OBJECT
@@ -29,17 +29,17 @@ public:
     SvgObjectHandler(QStringList pictureDirs, QObject* parent);
     ~SvgObjectHandler() override;
 
-    void load(const QString& file);
-    void setTextArea(QSizeF area) { textArea_ = area; }
-    QSizeF naturalSize(const QString& file) const;
-    void render(QPainter* painter, const QString& file, const QRectF& rect) const;
+    void Load(const QString& file);
+    void SetTextArea(QSizeF area) { textArea_ = area; }
+    QSizeF NaturalSize(const QString& file) const;
+    void Render(QPainter* painter, const QString& file, const QRectF& rect) const;
 
     QSizeF intrinsicSize(QTextDocument* doc, int posInDocument, const QTextFormat& format) override;
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
                     const QTextFormat& format) override;
 
 private:
-    QSvgRenderer* find(const QString& file) const;
+    QSvgRenderer* Find(const QString& file) const;
 
     QStringList pictureDirs_;
     QSizeF textArea_;

@@ -31,8 +31,8 @@ int main(int argc, char* argv[]) {
     }
 
     try {
-        const ManualSource source = ManualSource::fromFile(parser.positionalArguments().constFirst());
-        PdfManualWriter(source, parser.values(pictures)).write(parser.value(output));
+        const ManualSource source = ManualSource::FromFile(parser.positionalArguments().constFirst());
+        PdfManualWriter(source, parser.values(pictures)).Write(parser.value(output));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "manualgen: error: %s\n", error.what());
         return 1;

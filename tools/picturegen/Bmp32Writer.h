@@ -17,7 +17,7 @@ public:
     static constexpr int kAlphaHeaderSize = 128;
 
     // Returns an empty array for a null image.
-    static QByteArray encode(const QImage& image);
+    static QByteArray Encode(const QImage& image);
 
-    static bool write(const QImage& image, const QString& path);
+    static bool Write(const QImage& image, const QString& path);
 };

@@ -6,21 +6,21 @@
 #include <QDataStream>
 
 namespace {
-constexpr quint32 fileHeaderSize = 14;
-constexpr quint32 infoHeaderSize = 40;
-constexpr int paletteEntries = 16;
-constexpr qint32 pixelsPerMetreAt96Dpi = 3780;
+constexpr quint32 kFileHeaderSize = 14;
+constexpr quint32 kInfoHeaderSize = 40;
+constexpr int kPaletteEntries = 16;
+constexpr qint32 kPixelsPerMetreAt96Dpi = 3780;
 } // namespace
 
-QByteArray Bmp4Writer::encode(const QImage& indexed) {
+QByteArray Bmp4Writer::Encode(const QImage& indexed) {
     if (indexed.isNull() || indexed.format() != QImage::Format_Indexed8 ||
-        indexed.colorCount() > paletteEntries)
+        indexed.colorCount() > kPaletteEntries)
         return {};
 
     const int width = indexed.width();
     const int height = indexed.height();
     const quint32 rowBytes = ((static_cast<quint32>(width) + 1) / 2 + 3) & ~3u;
-    const quint32 pixelOffset = fileHeaderSize + infoHeaderSize + paletteEntries * 4;
+    const quint32 pixelOffset = kFileHeaderSize + kInfoHeaderSize + kPaletteEntries * 4;
     const quint32 imageSize = rowBytes * static_cast<quint32>(height);
 
     QByteArray bytes;
@@ -31,11 +31,11 @@ QByteArray Bmp4Writer::encode(const QImage& indexed) {
     out.writeRawData("BM", 2);
     out << quint32(pixelOffset + imageSize) << quint16(0) << quint16(0) << pixelOffset;
     // BITMAPINFOHEADER: uncompressed (BI_RGB), positive height = bottom-up rows
-    out << infoHeaderSize << qint32(width) << qint32(height) << quint16(1) << quint16(4) << quint32(0)
-        << imageSize << pixelsPerMetreAt96Dpi << pixelsPerMetreAt96Dpi << quint32(paletteEntries)
+    out << kInfoHeaderSize << qint32(width) << qint32(height) << quint16(1) << quint16(4) << quint32(0)
+        << imageSize << kPixelsPerMetreAt96Dpi << kPixelsPerMetreAt96Dpi << quint32(kPaletteEntries)
         << quint32(0);
     // Palette as RGBQUAD (blue, green, red, reserved); unused entries stay black.
-    for (int i = 0; i < paletteEntries; ++i) {
+    for (int i = 0; i < kPaletteEntries; ++i) {
         const QRgb c = i < indexed.colorCount() ? indexed.color(i) : qRgb(0, 0, 0);
         out << quint8(qBlue(c)) << quint8(qGreen(c)) << quint8(qRed(c)) << quint8(0);
     }
@@ -45,7 +45,7 @@ QByteArray Bmp4Writer::encode(const QImage& indexed) {
         row.fill('\0');
         const uchar* line = indexed.constScanLine(y);
         for (int x = 0; x < width; ++x) {
-            if (line[x] >= paletteEntries)
+            if (line[x] >= kPaletteEntries)
                 return {};
             const int shift = (x % 2 == 0) ? 4 : 0; // the left pixel of a pair takes the high nibble
             row[x / 2] = static_cast<char>(static_cast<uchar>(row[x / 2]) | (line[x] << shift));
@@ -55,7 +55,7 @@ QByteArray Bmp4Writer::encode(const QImage& indexed) {
     return bytes;
 }
 
-bool Bmp4Writer::write(const QImage& indexed, const QString& path) {
-    const QByteArray bytes = encode(indexed);
+bool Bmp4Writer::Write(const QImage& indexed, const QString& path) {
+    const QByteArray bytes = Encode(indexed);
     return !bytes.isEmpty() && SaveBytes(bytes, path);
 }

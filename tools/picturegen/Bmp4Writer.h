@@ -11,7 +11,7 @@ class Bmp4Writer {
 public:
     // `indexed` must be Format_Indexed8 with at most 16 colours and every pixel index below 16;
     // returns an empty array otherwise.
-    static QByteArray encode(const QImage& indexed);
+    static QByteArray Encode(const QImage& indexed);
 
-    static bool write(const QImage& indexed, const QString& path);
+    static bool Write(const QImage& indexed, const QString& path);
 };

@@ -6,21 +6,21 @@
 #include <vector>
 
 PaletteQuantizer::PaletteQuantizer(QList<QRgb> palette)
-    : m_palette(std::move(palette)) {}
+    : palette_(std::move(palette)) {}
 
-QList<QRgb> PaletteQuantizer::vgaPalette() {
+QList<QRgb> PaletteQuantizer::VgaPalette() {
     return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
             qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
             qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
             qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
-int PaletteQuantizer::nearestIndex(int r, int g, int b) const {
+int PaletteQuantizer::NearestIndex(int r, int g, int b) const {
     // "Redmean" weighting: cheap, and closer to what the eye sees than plain RGB distance.
     int best = 0;
     long long bestDistance = std::numeric_limits<long long>::max();
-    for (int i = 0; i < m_palette.size(); ++i) {
-        const QRgb c = m_palette[i];
+    for (int i = 0; i < palette_.size(); ++i) {
+        const QRgb c = palette_[i];
         const long long meanRed = (r + qRed(c)) / 2;
         const long long dr = r - qRed(c);
         const long long dg = g - qGreen(c);
@@ -35,12 +35,12 @@ int PaletteQuantizer::nearestIndex(int r, int g, int b) const {
     return best;
 }
 
-QImage PaletteQuantizer::quantize(const QImage& source, Dither dither) const {
+QImage PaletteQuantizer::Quantize(const QImage& source, Dither dither) const {
     const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
     const int width = rgb.width();
     const int height = rgb.height();
     QImage result(rgb.size(), QImage::Format_Indexed8);
-    result.setColorTable(m_palette);
+    result.setColorTable(palette_);
 
     // Floyd-Steinberg error buffers for the current and the next row, with a guard cell on each side.
     std::vector<int> current(static_cast<size_t>(width + 2) * 3, 0);
@@ -55,11 +55,11 @@ QImage PaletteQuantizer::quantize(const QImage& source, Dither dither) const {
             const int r = std::clamp(qRed(line[x]) + err[0] / 16, 0, 255);
             const int g = std::clamp(qGreen(line[x]) + err[1] / 16, 0, 255);
             const int b = std::clamp(qBlue(line[x]) + err[2] / 16, 0, 255);
-            const int index = nearestIndex(r, g, b);
+            const int index = NearestIndex(r, g, b);
             out[x] = static_cast<uchar>(index);
             if (dither == Dither::None)
                 continue;
-            const QRgb chosen = m_palette[index];
+            const QRgb chosen = palette_[index];
             const int e[3] = {r - qRed(chosen), g - qGreen(chosen), b - qBlue(chosen)};
             for (int k = 0; k < 3; ++k) {
                 err[3 + k] += e[k] * 7;

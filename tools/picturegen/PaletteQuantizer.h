@@ -11,16 +11,16 @@ class PaletteQuantizer {
 public:
     enum class Dither { None, Diffuse };
 
-    explicit PaletteQuantizer(QList<QRgb> palette = vgaPalette());
+    explicit PaletteQuantizer(QList<QRgb> palette = VgaPalette());
 
     // The 16 standard Windows/VGA colours, in the order of the classic system palette.
-    static QList<QRgb> vgaPalette();
+    static QList<QRgb> VgaPalette();
 
     // Returns a Format_Indexed8 image whose colour table is the palette.
-    QImage quantize(const QImage& source, Dither dither) const;
+    QImage Quantize(const QImage& source, Dither dither) const;
 
-    int nearestIndex(int r, int g, int b) const;
+    int NearestIndex(int r, int g, int b) const;
 
 private:
-    QList<QRgb> m_palette;
+    QList<QRgb> palette_;
 };

@@ -4,23 +4,23 @@
 #include <QSvgRenderer>
 
 SvgRasterizer::SvgRasterizer(QColor background)
-    : m_background(background) {}
+    : background_(background) {}
 
-QImage SvgRasterizer::render(const QString& svgPath, QSize size) {
-    m_error.clear();
+QImage SvgRasterizer::Render(const QString& svgPath, QSize size) {
+    error_.clear();
     QSvgRenderer renderer(svgPath);
     if (!renderer.isValid()) {
-        m_error = QStringLiteral("cannot read SVG file %1").arg(svgPath);
+        error_ = QStringLiteral("cannot read SVG file %1").arg(svgPath);
         return {};
     }
     if (size.isEmpty()) {
-        m_error = QStringLiteral("empty target size");
+        error_ = QStringLiteral("empty target size");
         return {};
     }
     renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
 
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(m_background);
+    image.fill(background_);
     {
         QPainter painter(&image);
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));

@@ -12,11 +12,11 @@ class SvgRasterizer {
 public:
     explicit SvgRasterizer(QColor background = Qt::white);
 
-    // Returns a null image and sets error() when the file cannot be read or parsed.
-    QImage render(const QString& svgPath, QSize size);
-    const QString& error() const { return m_error; }
+    // Returns a null image and sets Error() when the file cannot be read or parsed.
+    QImage Render(const QString& svgPath, QSize size);
+    const QString& Error() const { return error_; }
 
 private:
-    QColor m_background;
-    QString m_error;
+    QColor background_;
+    QString error_;
 };

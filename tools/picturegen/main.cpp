@@ -29,12 +29,12 @@
 
 namespace {
 
-int fail(const QString& message) {
+int Fail(const QString& message) {
     std::fprintf(stderr, "picturegen: %s\n", qPrintable(message));
     return 1;
 }
 
-QSize parseSize(const QString& text) {
+QSize ParseSize(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d+)x(\\d+)$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
@@ -42,7 +42,7 @@ QSize parseSize(const QString& text) {
     return {match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
-bool writeWithQt(const QImage& image, const QString& path, const QByteArray& format, int quality,
+bool WriteWithQt(const QImage& image, const QString& path, const QByteArray& format, int quality,
                  QString& error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -61,7 +61,7 @@ bool writeWithQt(const QImage& image, const QString& path, const QByteArray& for
 
 // As forms::TImage draws a stretched picture on an opaque window: the picture as an opaque pixmap holds
 // it, drawn into the box with smooth scaling.
-QImage drawStretched(const QString& path, QSize size, QString& error) {
+QImage DrawStretched(const QString& path, QSize size, QString& error) {
     QImageReader reader(path);
     const QImage picture = reader.read();
     if (picture.isNull()) {
@@ -111,46 +111,46 @@ int main(int argc, char* argv[]) {
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 3)
-        return fail(QStringLiteral("expected <input.svg> <WxH> <output>"));
-    const QSize size = parseSize(args[1]);
+        return Fail(QStringLiteral("expected <input.svg> <WxH> <output>"));
+    const QSize size = ParseSize(args[1]);
     if (size.isEmpty())
-        return fail(QStringLiteral("bad size '%1', expected WIDTHxHEIGHT").arg(args[1]));
+        return Fail(QStringLiteral("bad size '%1', expected WIDTHxHEIGHT").arg(args[1]));
     bool qualityOk = false;
     const int quality = parser.value(qualityOption).toInt(&qualityOk);
     if (!qualityOk || quality < 0 || quality > 100)
-        return fail(QStringLiteral("bad quality '%1'").arg(parser.value(qualityOption)));
+        return Fail(QStringLiteral("bad quality '%1'").arg(parser.value(qualityOption)));
     const QString ditherName = parser.value(ditherOption);
     if (ditherName != QLatin1String("none") && ditherName != QLatin1String("diffuse"))
-        return fail(QStringLiteral("bad dither mode '%1'").arg(ditherName));
+        return Fail(QStringLiteral("bad dither mode '%1'").arg(ditherName));
     const QColor background = QColor::fromString(parser.value(backgroundOption));
     if (!background.isValid())
-        return fail(QStringLiteral("bad colour '%1'").arg(parser.value(backgroundOption)));
+        return Fail(QStringLiteral("bad colour '%1'").arg(parser.value(backgroundOption)));
 
     QImage image;
     if (QFileInfo(args[0]).suffix().toLower() == QLatin1String("svg")) {
         SvgRasterizer rasterizer(background);
-        image = rasterizer.render(args[0], size);
+        image = rasterizer.Render(args[0], size);
         if (image.isNull())
-            return fail(rasterizer.error());
+            return Fail(rasterizer.Error());
     } else {
         QString error;
-        image = drawStretched(args[0], size, error);
+        image = DrawStretched(args[0], size, error);
         if (image.isNull())
-            return fail(error);
+            return Fail(error);
     }
 
     const QString output = args[2];
     const QByteArray suffix = QFileInfo(output).suffix().toLower().toLatin1();
     if (suffix == "bmp" && parser.isSet(trueColourOption)) {
-        if (!Bmp32Writer::write(image, output))
-            return fail(QStringLiteral("cannot write %1").arg(output));
+        if (!Bmp32Writer::Write(image, output))
+            return Fail(QStringLiteral("cannot write %1").arg(output));
         return 0;
     }
     if (suffix == "bmp") {
         const auto dither = ditherName == QLatin1String("none") ? PaletteQuantizer::Dither::None
                                                                 : PaletteQuantizer::Dither::Diffuse;
-        if (!Bmp4Writer::write(PaletteQuantizer().quantize(image, dither), output))
-            return fail(QStringLiteral("cannot write %1").arg(output));
+        if (!Bmp4Writer::Write(PaletteQuantizer().Quantize(image, dither), output))
+            return Fail(QStringLiteral("cannot write %1").arg(output));
         return 0;
     }
 
@@ -160,7 +160,7 @@ int main(int argc, char* argv[]) {
     QString error;
     // The quality option means JPEG quality; other writers keep their own defaults (for PNG it would
     // mean the compression level).
-    if (!writeWithQt(toWrite, output, jpeg ? QByteArray("jpeg") : suffix, jpeg ? quality : -1, error))
-        return fail(QStringLiteral("cannot write %1: %2").arg(output, error));
+    if (!WriteWithQt(toWrite, output, jpeg ? QByteArray("jpeg") : suffix, jpeg ? quality : -1, error))
+        return Fail(QStringLiteral("cannot write %1: %2").arg(output, error));
     return 0;
 }
