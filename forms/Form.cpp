@@ -305,18 +305,16 @@ void TForm::setVisible(bool visible) {
     // before it appears.
     if (visible && !isVisible()) {
         closing_ = false;
-        if (hiddenMinimised_)
+        // Minimised while hidden too: the window manager may report a minimising after the close.
+        if (isMinimized())
             Unminimise();
         PrepareShowing();
         TakeOwner();
-    } else if (!visible && isVisible()) {
-        hiddenMinimised_ = isMinimized();
     }
     QWidget::setVisible(visible);
 }
 
 void TForm::Unminimise() {
-    hiddenMinimised_ = false;
     // Qt keeps the state of a window hidden while minimised and maps it minimised again: out of sight,
     // never active, the program would look frozen behind it. The state is changed with no native window:
     // Qt's X11 backend maps a native window as soon as it leaves the minimised state, and Qt's own

@@ -97,7 +97,6 @@ private:
     bool modal_ = false;
     bool closing_ = false;
     bool shownBefore_ = false;
-    bool hiddenMinimised_ = false;
     std::chrono::steady_clock::time_point lastActivated_{};
 };
 

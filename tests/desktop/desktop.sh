@@ -592,6 +592,26 @@ scenario_closed_minimised() {
     is_mapped "$CALC" || fail "the calculator is not shown under the about window"
     keys F10
     wait_for "the calculator is active after the about window" is_active "$CALC"
+    # F10 on the heels of a minimise request: the program closes the window before the window manager's
+    # report of the minimising reaches it.
+    keys F1
+    wait_for "the about window is active for the second round" is_active "$ABOUT"
+    about=$(id_of "$ABOUT")
+    xdotool windowminimize "$about" key --delay 0 F10
+    # Whether the key still reached the window or found it minimised depends on the timing; either way
+    # the user comes back from the taskbar and closes the about window if it is still there.
+    wait_for "the about window is minimised or closed" is_unmapped "$ABOUT"
+    settle
+    wmctrl -i -a "$start"
+    if is_managed "$about"; then
+        wait_for "the minimised about window comes back" is_active "$ABOUT"
+        keys F10
+    fi
+    wait_for "the calculator is active after the about window closed" is_active "$CALC"
+    keys F1
+    wait_for "the about window is shown and active on F1 after the race" is_active "$ABOUT"
+    keys F10
+    wait_for "the calculator is active at the end" is_active "$CALC"
 }
 
 # A modal window minimised by the window manager comes back, on top and taking keys, when the user

@@ -668,25 +668,35 @@ private slots:
 
     // A modal window closed while minimised (the window manager's close, from a taskbar or a pager) is
     // asked for again: it comes up as any showing does, not minimised, out of sight and never active.
+    // The window manager may report the minimising only after the close (a key closed it while the
+    // request was on its way): that state is the hidden window's too.
     void aModalWindowClosedWhileMinimisedComesUpNormally_data() {
         QTest::addColumn<bool>("shownAgainModal");
-        QTest::newRow("shown modally again") << true;
-        QTest::newRow("shown again without waiting") << false;
+        QTest::addColumn<bool>("reportedAfterClose");
+        QTest::newRow("shown modally again") << true << false;
+        QTest::newRow("shown again without waiting") << false << false;
+        QTest::newRow("minimising reported after the close") << true << true;
     }
     void aModalWindowClosedWhileMinimisedComesUpNormally() {
         QFETCH(bool, shownAgainModal);
+        QFETCH(bool, reportedAfterClose);
         ProbeForm base("base"), dialog("dialog");
         base.Show();
         QVERIFY(WaitActive(&base));
         ModalScript closing;
         closing.When(&dialog, [&](QWidget* window) {
-            dialog.showMinimized();
+            if (!reportedAfterClose)
+                dialog.showMinimized();
             window->close();
         });
         dialog.ShowModal();
         QVERIFY2(closing.Done(), closing.Report());
         QVERIFY(!dialog.isVisible());
         QVERIFY(base.isEnabled());
+        if (reportedAfterClose) {
+            dialog.setWindowState(dialog.windowState() | Qt::WindowMinimized);
+            QCoreApplication::processEvents(); // the window system's report of it
+        }
 
         if (!shownAgainModal) {
             dialog.Show();
