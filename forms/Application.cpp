@@ -129,7 +129,14 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
-            if (form->HandleKeyPress(target, static_cast<QKeyEvent*>(event)))
+            auto* key = static_cast<QKeyEvent*>(event);
+            // Qt hands a key to the window that holds the keyboard whichever window it was typed in; one
+            // that no longer takes keys (a modal window came up over it) passes it on.
+            if (!WindowDisabler::TakesKeys(form)) {
+                typeAhead_->Take(form, key);
+                return true;
+            }
+            if (form->HandleKeyPress(target, key))
                 return true;
         } else {
             form->HandleFocusIn(target, static_cast<QFocusEvent*>(event)->reason());

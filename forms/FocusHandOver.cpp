@@ -29,15 +29,15 @@ bool IsHandingOver(const QWidget* window) {
 void HandFocusOver(QWidget* leaving, QWidget* next, std::function<void()> hide) {
     if (IsHandingOver(leaving))
         return;
-    if (next)
-        KeyboardHold::Of().Hold(next);
     // Qt learns of the focus only when it reads the server's events: the leaving window may have the
     // keyboard already though Qt does not know it yet, so the server is asked. Without the keyboard, or
-    // with nothing below to hand it to, the window goes at once.
+    // with nothing below to hand it to, the window goes at once, and nothing holds the keyboard: the user
+    // types elsewhere.
     if (!next || !next->isVisible() || !HasKeyboardNow(leaving)) {
         hide();
         return;
     }
+    KeyboardHold::Of().Hold(next);
     auto* handOver = new QObject(leaving);
     handOver->setObjectName(kHandOverName);
     const auto finish = [handOver = QPointer<QObject>(handOver), hide = std::move(hide)] {

@@ -492,6 +492,28 @@ private slots:
         QCOMPARE(base.entered.size(), std::size_t(1));
     }
 
+    // The window below holds the keyboard while a modal window goes away; when another modal window comes
+    // up over it at once, Qt still hands the keys to that holder, disabled behind it now: they reach the
+    // window on top, in order.
+    void keysQtHandsToADisabledHolderReachTheModalWindow() {
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        base.grabKeyboard();
+        ModalScript script;
+        script.When(&dialog, [&](QWidget* window) {
+            for (Qt::Key key : {Qt::Key_F5, Qt::Key_F6})
+                QTest::keyClick(window->windowHandle(), key);
+            QTest::qWaitFor([&] { return dialog.keysDown.size() >= 2; }, 2000);
+            window->close();
+        });
+        dialog.ShowModal();
+        base.releaseKeyboard();
+        QVERIFY2(script.Done(), script.Report());
+        QCOMPARE(dialog.keysDown, (std::vector<int>{Qt::Key_F5, Qt::Key_F6}));
+        QVERIFY(base.keysDown.empty());
+    }
+
     void aFailingClickEndsInTheErrorBoxAndTheWindowGoesOn() {
         ProbeForm form("form");
         form.failOnFirst = true;
