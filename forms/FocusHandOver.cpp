@@ -31,9 +31,9 @@ void HandFocusOver(QWidget* leaving, QWidget* next, std::function<void()> hide) 
         return;
     // Qt learns of the focus only when it reads the server's events: the leaving window may have the
     // keyboard already though Qt does not know it yet, so the server is asked. Without the keyboard, or
-    // with nothing below to hand it to, the window goes at once, and nothing holds the keyboard: the user
-    // types elsewhere.
-    if (!next || !next->isVisible() || !HasKeyboardNow(leaving)) {
+    // with nothing below to hand it to (a minimised window takes no activation), the window goes at
+    // once, and nothing holds the keyboard: the user types elsewhere.
+    if (!next || !next->isVisible() || next->isMinimized() || !HasKeyboardNow(leaving)) {
         hide();
         return;
     }

@@ -514,6 +514,27 @@ private slots:
         QVERIFY(base.keysDown.empty());
     }
 
+    // A modal window closes over a minimised window: that one takes no activation, so there is no
+    // keyboard to hand over and nothing to wait for; the next window comes up at once.
+    void aModalWindowOverAMinimisedOneGoesAtOnce() {
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        bool goneAtOnce = false;
+        ModalScript script;
+        script.When(&dialog, [&](QWidget* window) {
+            base.showMinimized();
+            window->activateWindow();
+            QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 2000);
+            window->close();
+            goneAtOnce = !dialog.isVisible();
+        });
+        dialog.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(goneAtOnce);
+        base.showNormal();
+    }
+
     void aFailingClickEndsInTheErrorBoxAndTheWindowGoesOn() {
         ProbeForm form("form");
         form.failOnFirst = true;
