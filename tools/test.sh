@@ -10,8 +10,4 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh test
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
-# A test that fails is run once more and fails the run only if it fails again: desktop.burst-f9-insert-f1
-# meets, about one run in five on a loaded machine, a fault still open (the about window leaves an F10
-# unanswered), and the machine-timed desktop suite should not turn that into a lost run. A fault that
-# repeats fails as before.
-ctest --preset default -j "$(nproc)" --repeat until-pass:2
+ctest --preset default -j "$(nproc)"
