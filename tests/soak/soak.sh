@@ -65,7 +65,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xv
 pids+=($!)
 read -r -t 20 display <"$tmp/display" || { echo "soak.sh: Xvfb did not start: $(cat "$tmp/xvfb.log")" >&2; exit 2; }
 export DISPLAY=":$display"
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+# openbox reports its focus decisions: where the keyboard went, and why, when a window was left without.
+openbox --sm-disable --debug-focus >"$tmp/openbox.log" 2>&1 &
 pids+=($!)
 for ((i = 0; i < 200; i++)); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -77,4 +78,11 @@ done
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 replay="bash $here/soak.sh --program $program --driver $driver --artifacts $artifacts"
-PATH="$tmp/bin:$PATH" "$driver" --program "$program" --artifacts "$artifacts" --replay "$replay" "${pass[@]}"
+status=0
+PATH="$tmp/bin:$PATH" "$driver" --program "$program" --artifacts "$artifacts" --replay "$replay" "${pass[@]}" ||
+    status=$?
+if ((status != 0)); then
+    tail -n 3000 "$tmp/openbox.log" >"$artifacts/openbox-focus.log"
+    echo "soak: the window manager's last focus decisions: $artifacts/openbox-focus.log"
+fi
+exit "$status"
