@@ -75,15 +75,15 @@ stage "fuzzing"
 
 # 3. The soak: seeded random keys, clicks in frames and client areas and window-manager requests against
 # the sanitized program, its invariants checked every 20 events. A fault prints its seed and a replay
-# command and leaves a screenshot in build-asan/soak. Faults it finds that are known and not fixed yet
-# (issue 18): a modal window closed while minimised comes back minimised, with the whole program
-# ("minimised"); now and then, under the sanitizers, the window on top of the modal chain is not the
-# active one, or leaves the probe's F1 unanswered, for 13 s and more ("active", "probe"; 0 to 4 in 20 000
-# events).
-# Those invariants are expected to fail until the fixes land, while "alive", "shown" and "exit" must hold.
+# command and leaves a screenshot in build-asan/soak. One fault it finds is known and not fixed yet
+# (issue 18): now and then, right after a minimise request, the program's windows are shown again with the
+# desktop's keyboard focus on no window, so the window on top of the modal chain is not active ("active"),
+# or its probe key goes to no window ("probe"): 2 "active" in 100 000 events of the sanitized program
+# (seeds 1001 to 1050), once in about 26 000 on a machine loaded with other builds. Those two invariants
+# are reported, not failing, until the fix lands, while "alive", "shown", "minimised" and "exit" must hold.
 soak_events=${SOAK_EVENTS:-20000}
 soak_seed=${SOAK_SEED:-1}
-soak_expect=${SOAK_EXPECT_FAILING-active,minimised,probe}
+soak_expect=${SOAK_EXPECT_FAILING-active,probe}
 rm -rf build-asan/soak
 if ! ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
