@@ -76,10 +76,10 @@ stage "fuzzing"
 # 3. The soak: seeded random keys, clicks in frames and client areas and window-manager requests against
 # the sanitized program, its invariants checked every 20 events. A fault prints its seed and a replay
 # command and leaves a screenshot in build-asan/soak. One fault it finds is known and not fixed yet
-# (issue 18): now and then, right after a minimise request, the program's windows are shown again with the
-# desktop's keyboard focus on no window, so the window on top of the modal chain is not active ("active"),
-# or its probe key goes to no window ("probe"): 2 "active" in 100 000 events of the sanitized program
-# (seeds 1001 to 1050), once in about 26 000 on a machine loaded with other builds. Those two invariants
+# (issue 18): now and then the program's windows are shown with the desktop's keyboard focus on no window,
+# so the window on top of the modal chain is not active ("active"), or its probe key goes to no window
+# ("probe"): 2 "active" in 100 000 events of the sanitized program (seeds 1001 to 1050, both right after a
+# minimise request), once in about 26 000 on a machine loaded with other builds. Those two invariants
 # are reported, not failing, until the fix lands, while "alive", "shown", "minimised" and "exit" must hold.
 soak_events=${SOAK_EVENTS:-20000}
 soak_seed=${SOAK_SEED:-1}
