@@ -500,16 +500,18 @@ private slots:
         base.Show();
         QVERIFY(WaitActive(&base));
         base.grabKeyboard();
+        bool arrived = false;
         ModalScript script;
         script.When(&dialog, [&](QWidget* window) {
             for (Qt::Key key : {Qt::Key_F5, Qt::Key_F6})
                 QTest::keyClick(window->windowHandle(), key);
-            QTest::qWaitFor([&] { return dialog.keysDown.size() >= 2; }, 2000);
+            arrived = QTest::qWaitFor([&] { return dialog.keysDown.size() >= 2; }, 2000);
             window->close();
         });
         dialog.ShowModal();
         base.releaseKeyboard();
         QVERIFY2(script.Done(), script.Report());
+        QVERIFY(arrived);
         QCOMPARE(dialog.keysDown, (std::vector<int>{Qt::Key_F5, Qt::Key_F6}));
         QVERIFY(base.keysDown.empty());
     }
@@ -520,17 +522,19 @@ private slots:
         ProbeForm base("base"), dialog("dialog");
         base.Show();
         QVERIFY(WaitActive(&base));
-        bool goneAtOnce = false;
+        bool hadKeyboard = false, goneAtOnce = false;
         ModalScript script;
         script.When(&dialog, [&](QWidget* window) {
             base.showMinimized();
             window->activateWindow();
-            QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 2000);
+            // With the keyboard, a window going away would wait to hand it over.
+            hadKeyboard = QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 2000);
             window->close();
             goneAtOnce = !dialog.isVisible();
         });
         dialog.ShowModal();
         QVERIFY2(script.Done(), script.Report());
+        QVERIFY(hadKeyboard);
         QVERIFY(goneAtOnce);
         base.showNormal();
     }
