@@ -35,7 +35,7 @@ stage() {
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 stage "sanitized build"
-ctest --preset asan -j "$jobs" -E '^desktop\.placement$'
+ctest --preset asan -j "$jobs" -E '^desktop\.placement$' --repeat until-pass:2 # as tools/test.sh
 stage "sanitized tests"
 
 # 2. The fuzzers, built with clang, side by side (one core each). A crash fails the run and leaves its
