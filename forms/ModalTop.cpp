@@ -2,31 +2,13 @@
 
 #include "forms/WindowDisabler.h"
 
-#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace forms {
 
-namespace {
-
-constexpr const char* kActivationPending = "forms_activationPending";
-
-} // namespace
-
 void ActivateOnceShown(QWidget* window) {
-    if (window->windowHandle() && window->windowHandle()->isExposed()) {
-        window->activateWindow();
-        return;
-    }
-    window->setProperty(kActivationPending, true);
-}
-
-void WindowShownOnScreen(QWidget* window) {
-    if (!window->property(kActivationPending).toBool())
-        return;
-    window->setProperty(kActivationPending, QVariant());
-    if (WindowDisabler::TakesKeys(window) && !window->isActiveWindow())
+    if (window->windowHandle() && window->windowHandle()->isExposed())
         window->activateWindow();
 }
 
