@@ -301,6 +301,10 @@ void TForm::hideEvent(QHideEvent* event) {
 }
 
 void TForm::setVisible(bool visible) {
+    // Where the frame stands now, while the window manager still frames the window: once it has let the
+    // window go, Qt takes the frame's place for the client's.
+    if (!visible && isVisible())
+        hiddenAt_ = pos();
     // Every showing passes here, whichever call made it, while the window is still hidden: it is placed
     // before it appears.
     if (visible && !isVisible()) {
@@ -327,8 +331,12 @@ void TForm::Unminimise() {
 }
 
 void TForm::ReleaseNativeWindow() {
-    if (QWindow* window = windowHandle(); window && !isVisible())
-        window->destroy();
+    if (!windowHandle() || isVisible())
+        return;
+    destroy();
+    // The next native window is made where the frame stood, as at the first showing.
+    if (shownBefore_)
+        move(hiddenAt_);
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

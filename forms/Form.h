@@ -47,9 +47,9 @@ public:
     // The control that gets the focus on the first activation: the first usable tab stop.
     QWidget* FirstTabStop() const;
 
-    // Once a hidden window is off the screen, its native window goes, as Qt's own close would have it:
-    // the next showing is placed afresh. Not sooner: keys the server sent to it before it went are read
-    // only now.
+    // Once a hidden window is off the screen, its native window goes, as Qt's own close would have it;
+    // the next one is made where the frame stood. Not sooner: keys the server sent to it before it went
+    // are read only now.
     void ReleaseNativeWindow();
 
     std::chrono::steady_clock::time_point LastActivated() const { return lastActivated_; }
@@ -97,6 +97,7 @@ private:
     bool modal_ = false;
     bool closing_ = false;
     bool shownBefore_ = false;
+    QPoint hiddenAt_;
     std::chrono::steady_clock::time_point lastActivated_{};
 };
 

@@ -255,6 +255,24 @@ private slots:
         QCOMPARE(seen, QPoint(5, 7));
     }
 
+    // Once the window manager has let a hidden window go, Qt reads the client as standing where the frame
+    // stood. The next native window still comes up with its frame where the frame was left.
+    void aReleasedWindowComesBackWhereItsFrameStood() {
+        ProbeForm form("probe");
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        form.move(40, 60);
+        QTRY_COMPARE(form.pos(), QPoint(40, 60));
+        QVERIFY(form.geometry().topLeft() != form.pos()); // a frame to tell the two apart
+        form.hide();
+        form.windowHandle()->setGeometry(QRect(QPoint(40, 60), form.size()));
+        QTRY_COMPARE(form.geometry().topLeft(), QPoint(40, 60));
+        form.ReleaseNativeWindow();
+        form.Show();
+        QVERIFY(WaitActive(&form));
+        QCOMPARE(form.pos(), QPoint(40, 60));
+    }
+
     void firstShowingPosition() {
         ProbeForm form("probe");
         QPoint seen;
