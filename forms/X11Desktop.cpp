@@ -94,4 +94,19 @@ bool HasKeyboardNow(const QWidget* window) {
     return window && window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
 }
 
+bool DesktopHasNoActiveWindow() {
+#ifdef CENTROVKA_XCB
+    if (xcb_connection_t* connection = Connection()) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const xcb_atom_t active = Atom(connection, "_NET_ACTIVE_WINDOW");
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, active, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        if (!reply || reply->format != 32 || reply->type != XCB_ATOM_WINDOW || reply->value_len != 1)
+            return false;
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())) == XCB_WINDOW_NONE;
+    }
+#endif
+    return false;
+}
+
 } // namespace forms

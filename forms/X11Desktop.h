@@ -16,4 +16,8 @@ void SetModalHint(QWidget* window, bool modal);
 // of a change of focus only when it reads the server's events, later. Elsewhere than on X11: Qt's view.
 bool HasKeyboardNow(const QWidget* window);
 
+// Whether the window manager states that no window at all is active (_NET_ACTIVE_WINDOW is None). False
+// where the window system is not X11 or the window manager does not keep that property.
+bool DesktopHasNoActiveWindow();
+
 } // namespace forms

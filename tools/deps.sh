@@ -28,13 +28,14 @@ esac
 # The tests: GoogleTest and the exact reference (GMP, MPFR); the desktop suite runs the program on Xvfb
 # under openbox, drives it with xdotool, reads the screen with wmctrl and x11-utils (xprop, xwininfo) and
 # the results through the clipboard (xclip), keeps a screenshot of a failure (imagemagick) and builds a
-# Russian locale (locales); poppler reads the built manual; the soak driver sends its input through Xlib
+# Russian locale (locales); a protocol tracer (xtrace) slows the window manager down as a busy machine
+# does; poppler reads the built manual; the soak driver sends its input through Xlib
 # and XTest (libx11-dev, libxtst-dev); the install test validates the menu entry (desktop-file-utils) and
 # the software-centre description (appstream) and starts the entry with gio; clang and its runtime build
 # the fuzzers; ccache lets the several builds of the same sources share their compilations.
 test=(
   libgtest-dev libgmp-dev libmpfr-dev
-  xvfb openbox xdotool wmctrl x11-utils xclip imagemagick locales libx11-dev libxtst-dev
+  xvfb openbox xdotool wmctrl x11-utils xclip xtrace imagemagick locales libx11-dev libxtst-dev
   poppler-utils
   desktop-file-utils libglib2.0-bin appstream
   clang "$clang_rt" ccache

@@ -19,7 +19,7 @@ export LC_ALL=C.UTF-8
 # end when there is no session bus (the suppressions the soak uses too).
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../soak" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-for tool in Xvfb xdotool xprop xwininfo wmctrl xclip "$wm"; do
+for tool in Xvfb xdotool xprop xwininfo wmctrl xclip xtrace "$wm"; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/deps.sh test installs it)"; exit 1; }
 done
 
@@ -157,7 +157,11 @@ start_desktop() {
     echo $! >"$tmp/xvfb.pid"
     read -r -t "$WAIT_S" display <"$fifo" || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
     export DISPLAY=":$display"
-    if [ "$wm" = openbox ]; then "$wm" --sm-disable; else "$wm"; fi >"$tmp/wm.log" 2>&1 &
+    # A busy machine's window manager, slow to read and answer: it talks to the X server through a
+    # protocol tracer, which holds up every request and event.
+    local run=()
+    [ "${2:-}" = slow-wm ] && run=(xtrace -n -d "$DISPLAY" -D ":$((display + 100))" -o /dev/null --)
+    if [ "$wm" = openbox ]; then "${run[@]}" "$wm" --sm-disable; else "${run[@]}" "$wm"; fi >"$tmp/wm.log" 2>&1 &
     pids+=($!)
     wait_for "$wm manages the screen" wm_ready
 }
@@ -667,6 +671,36 @@ scenario_modal_minimised() {
     wait_for "the program ends after F10 in the calculator" program_ended
 }
 
+# The program minimised while it hands the keyboard on (F10 closes the about window in the same instant):
+# openbox may restore the windows for the program's activation and then, reading its own earlier report of
+# the focus as a new loss, leave the desktop with no active window. The window on top must come back
+# active, or stay minimised until the user comes back to it, and take keys either way.
+scenario_minimise_during_hand_over() {
+    start_desktop 1024x768 slow-wm
+    start_program
+    to_calculator
+    keys F9
+    wait_for "the message is active" is_active "$MESSAGE"
+    local round start
+    start=$(hex_id "$START")
+    for ((round = 1; round <= 6; round++)); do
+        keys F1
+        wait_for "round $round: the about window is active" is_active "$ABOUT"
+        xdotool windowminimize "$(id_of "$MESSAGE")" key --delay 0 F10
+        settle
+        if ! is_mapped "$MESSAGE"; then
+            # Minimised: the user comes back from the taskbar; the about window, if the key missed it,
+            # comes back with it and is closed now.
+            wmctrl -i -a "$start"
+            wait_for "round $round: the program comes back" eval 'is_active "$MESSAGE" || is_active "$ABOUT"'
+            if is_active "$ABOUT"; then
+                keys F10
+            fi
+        fi
+        expect_on_top_soon "$MESSAGE" "round $round: the message after the about window closed"
+    done
+}
+
 # Alt+Tab typed right behind the key that closes a modal window ends on the window now on top, which
 # then takes keys.
 scenario_alt_tab_after_close() {
@@ -803,6 +837,7 @@ closed-minimised) scenario_closed_minimised ;;
 modal-minimised) scenario_modal_minimised ;;
 alt-tab-after-close) scenario_alt_tab_after_close ;;
 burst-f9-insert-f1) scenario_burst_f9_insert_f1 ;;
+minimise-during-hand-over) scenario_minimise_during_hand_over ;;
 late-refusal) scenario_late_refusal ;;
 slow-opener) scenario_slow_opener ;;
 *)
