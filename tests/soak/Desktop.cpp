@@ -160,14 +160,18 @@ void Desktop::Key(unsigned long keysym, bool shift) {
     XFlush(display_);
 }
 
-bool Desktop::Click(int x, int y) {
-    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-    XSync(display_, False);
+bool Desktop::PointerOnDesktop() {
     Window rootReturn = None, child = None;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned int mask = 0;
-    if (!XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask) ||
-        child == None)
+    return !XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask) ||
+           child == None;
+}
+
+bool Desktop::Click(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XSync(display_, False);
+    if (PointerOnDesktop())
         return false;
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);

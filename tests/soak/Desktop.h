@@ -46,6 +46,8 @@ public:
     void Key(unsigned long keysym, bool shift);
     // A click of the left button, unless the point lies on the bare desktop: false then.
     bool Click(int x, int y);
+    // Whether the pointer rests on the bare desktop, no window under it.
+    bool PointerOnDesktop();
     void CloseRequest(Window window);
     void ActivateRequest(Window window);
     void MinimiseRequest(Window window);

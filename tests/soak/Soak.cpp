@@ -119,6 +119,7 @@ int Soak::Run() {
 Soak::Outcome Soak::Session(std::uint64_t seed, long events) {
     seed_ = seed;
     sent_ = 0;
+    clickedSinceCheck_ = false;
     recent_.clear();
     log_ = options_.artifacts + "/soak-seed" + std::to_string(seed) + "-program.log";
     std::remove(log_.c_str());
@@ -257,6 +258,7 @@ void Soak::Apply(const Event& event) {
         }
         what += " of the " + std::string(NameOf(KindOf(window))) + " (" + std::to_string(x) + "," +
                 std::to_string(y) + ")";
+        clickedSinceCheck_ = true;
         break;
     }
     case Action::Close:
@@ -335,6 +337,13 @@ void Soak::ComeBack(const std::vector<ClientWindow>& windows) {
 // the user has come back to the program.
 void Soak::Settle(const char* after) {
     const auto windows = WaitWindows(Deadline());
+    // A click aimed at a window the burst had just moved or closed may land on the bare desktop after
+    // all, where the window manager leaves no window active, as it should; the user then comes back.
+    if (windows.back().viewable && clickedSinceCheck_ && desktop_.Active() == None &&
+        desktop_.PointerOnDesktop()) {
+        recent_.push_back("(check: the last click rests on the bare desktop and no window is active)");
+        ComeBack(windows);
+    }
     if (windows.back().viewable)
         return ExpectActive(after, Deadline());
     ComeBack(windows);
@@ -445,6 +454,7 @@ void Soak::Check() {
     if (!Find(windows, WindowKind::Start))
         Fail("shown", "the start screen is gone while the program runs");
     Settle("after the input settled");
+    clickedSinceCheck_ = false;
     // A window that comes up by itself meanwhile (the manual's opener answers late) interrupts a probe:
     // it is made again on the new top, a few times at most.
     constexpr int kAttempts = 4;

@@ -20,7 +20,8 @@ enum class WindowKind { Start, Calculator, Message, Hint, About, ErrorBox };
 // Random input to the program on a real desktop, with its invariants checked every few events, each by
 // its name: "alive", it runs; "shown", a window of it is managed, the start screen among them; "active",
 // the window on top of its modal chain is shown, active and has the keyboard, once the input has settled
-// (or once the user came back to a minimised program); "probe", that window answers a probe key;
+// (or once the user came back to a minimised program, or from a click that came to rest on the bare
+// desktop); "probe", that window answers a probe key;
 // "minimised", a window the probe asks for does not come up minimised; "exit", at the end F10 closes
 // window after window until the program ends with exit status 0.
 class Soak {
@@ -61,6 +62,7 @@ private:
     std::uint64_t seed_ = 0;
     long sent_ = 0;
     bool finishing_ = false; // the program may end now
+    bool clickedSinceCheck_ = false;
     std::deque<std::string> recent_;
 
     long totalEvents_ = 0, checks_ = 0, probes_ = 0, restarts_ = 0, comebacks_ = 0, knownFaults_ = 0;
