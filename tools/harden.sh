@@ -8,7 +8,7 @@
 #   SOAK_SEED      the first session's seed (1 by default; the next sessions take the next seeds)
 #   SOAK_EXPECT_FAILING
 #                  invariants of the soak whose faults are known and not yet fixed: reported, not
-#                  failing (see below for the default); empty makes every invariant count
+#                  failing (none by default: every invariant counts)
 #   FUZZ_SECONDS   time per fuzzer (60 by default)
 #   FUZZ_CORPUS    a folder in which the fuzzers keep what they find and go on from it in later runs;
 #                  without it every run starts from the seeds in fuzz/corpus alone, with a fixed random
@@ -29,13 +29,10 @@ stage() {
 
 # 1. Every test under ASan + UBSan (options in the presets). The build-time generators run sanitized too,
 # so the options hold for the build as well. A leak fails the run; there is no suppression file.
-# Except desktop.placement (it runs in the test command): at the sanitized program's pace the second
-# message window, shown again at once on its first one's native window, can stand one frame extent off
-# (its frame at 113 273, not 114 293), a fault open in issue 18; about one run in three fails here.
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 stage "sanitized build"
-ctest --preset asan -j "$jobs" -E '^desktop\.placement$' --repeat until-pass:2 # as tools/test.sh
+ctest --preset asan -j "$jobs"
 stage "sanitized tests"
 
 # 2. The fuzzers, built with clang, side by side (one core each). A crash fails the run and leaves its
@@ -78,15 +75,11 @@ stage "fuzzing"
 
 # 3. The soak: seeded random keys, clicks in frames and client areas and window-manager requests against
 # the sanitized program, its invariants checked every 20 events. A fault prints its seed and a replay
-# command and leaves a screenshot in build-asan/soak. One fault it finds is known and not fixed yet
-# (issue 18): now and then the program's windows are shown with the desktop's keyboard focus on no window,
-# so the window on top of the modal chain is not active ("active"), or its probe key goes to no window
-# ("probe"): 2 "active" in 100 000 events of the sanitized program (seeds 1001 to 1050, both right after a
-# minimise request), once in about 26 000 on a machine loaded with other builds. Those two invariants
-# are reported, not failing, until the fix lands, while "alive", "shown", "minimised" and "exit" must hold.
+# command and leaves a screenshot in build-asan/soak. Every invariant counts; SOAK_EXPECT_FAILING names
+# those of a fault found and not fixed yet, so that the run goes on while the fix is made.
 soak_events=${SOAK_EVENTS:-20000}
 soak_seed=${SOAK_SEED:-1}
-soak_expect=${SOAK_EXPECT_FAILING-active,probe}
+soak_expect=${SOAK_EXPECT_FAILING-}
 rm -rf build-asan/soak
 if ! ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -10,8 +10,4 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh test
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
-# A test that fails is run again, up to twice, and fails the run only if it fails every time:
-# desktop.placement meets, in one to three runs of eight on a loaded machine, a fault still open (issue 18: the
-# second message window, shown again at once on the first one's native window, stands one frame extent
-# off), and the machine-timed desktop suite should not turn that into a lost run.
-ctest --preset default -j "$(nproc)" --repeat until-pass:3
+ctest --preset default -j "$(nproc)"
