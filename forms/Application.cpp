@@ -1,6 +1,5 @@
 #include "forms/Application.h"
 
-#include "forms/ActivationKeeper.h"
 #include "forms/ErrorBox.h"
 #include "forms/Form.h"
 #include "forms/KeyboardHold.h"
@@ -59,7 +58,6 @@ TApplication::TApplication(int& argc, char** argv)
     }
     setPalette(palette);
     setQuitOnLastWindowClosed(false);
-    new ActivationKeeper(this);
     connect(this, &QGuiApplication::focusWindowChanged, this, [](QWindow* focus) {
         if (QWidget* reached = focus ? TopLevelOf(focus) : nullptr)
             BringModalTopForward(reached);

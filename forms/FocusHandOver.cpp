@@ -1,5 +1,6 @@
 #include "forms/FocusHandOver.h"
 
+#include "forms/ActivationKeeper.h"
 #include "forms/KeyboardHold.h"
 #include "forms/X11Desktop.h"
 
@@ -56,7 +57,7 @@ void HandFocusOver(QWidget* leaving, QWidget* next, std::function<void()> hide) 
             QMetaObject::invokeMethod(leaving, finish, Qt::QueuedConnection);
     });
     QTimer::singleShot(kLimitMs, handOver, finish);
-    next->activateWindow();
+    ActivationKeeper::Of().Request(next);
 }
 
 } // namespace forms

@@ -1,5 +1,6 @@
 #include "forms/ModalTop.h"
 
+#include "forms/ActivationKeeper.h"
 #include "forms/WindowDisabler.h"
 
 #include <QWidget>
@@ -9,7 +10,7 @@ namespace forms {
 
 void ActivateOnceShown(QWidget* window) {
     if (window->windowHandle() && window->windowHandle()->isExposed())
-        window->activateWindow();
+        ActivationKeeper::Of().Request(window);
 }
 
 void BringModalTopForward(const QWidget* reached) {
@@ -19,7 +20,7 @@ void BringModalTopForward(const QWidget* reached) {
     if (top->isMinimized())
         top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
     top->raise();
-    top->activateWindow();
+    ActivationKeeper::Of().Request(top);
 }
 
 } // namespace forms

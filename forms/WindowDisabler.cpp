@@ -1,5 +1,6 @@
 #include "forms/WindowDisabler.h"
 
+#include "forms/ActivationKeeper.h"
 #include "forms/Application.h"
 #include "forms/FocusHandOver.h"
 #include "forms/Form.h"
@@ -93,7 +94,7 @@ void WindowDisabler::Restore() {
     }
     disabled_.clear();
     if (previous_ && previous_->isVisible())
-        previous_->activateWindow();
+        ActivationKeeper::Of().Request(previous_);
     previous_ = nullptr;
 }
 

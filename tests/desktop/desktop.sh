@@ -699,6 +699,13 @@ scenario_minimise_during_hand_over() {
         fi
         expect_on_top_soon "$MESSAGE" "round $round: the message after the about window closed"
     done
+    # A click on the bare desktop is the user's own way to leave no window active in openbox: the program
+    # must not take the activation back (only a loss within a second of its own request is answered).
+    settle 1.5
+    click_at 5 5
+    wait_for "no window is active after the click on the desktop" eval '[ -z "$(active_name)" ]'
+    settle 1
+    [ -z "$(active_name)" ] || fail "the program took the activation back after a click on the desktop"
 }
 
 # Alt+Tab typed right behind the key that closes a modal window ends on the window now on top, which
