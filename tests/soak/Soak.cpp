@@ -80,6 +80,13 @@ bool Inside(const Rect& r, int x, int y) {
 
 constexpr std::size_t kRecentEvents = 24;
 
+// The square at the left of a title bar, where openbox draws the window menu's icon.
+bool OnWindowMenuIcon(const std::vector<ClientWindow>& windows, int x, int y) {
+    return std::any_of(windows.begin(), windows.end(), [x, y](const ClientWindow& w) {
+        return Inside({w.frame.x, w.frame.y, w.titleHeight, w.titleHeight}, x, y);
+    });
+}
+
 } // namespace
 
 Soak::Soak(Desktop& desktop, const Options& options)
@@ -248,6 +255,13 @@ void Soak::Apply(const Event& event) {
                 cy -= kCalculatorExit.height + 16;
             x = window.client.x + cx;
             y = window.client.y + cy;
+        }
+        // The window menu's icon of any window (another window may stand over the one aimed at) opens
+        // openbox's menu, which then takes every key until the user closes it: the soak leaves it alone.
+        if (OnWindowMenuIcon(shown, x, y)) {
+            what +=
+                " of the " + std::string(NameOf(KindOf(window))) + ": on a window menu's icon, not clicked";
+            break;
         }
         // A click on the bare desktop leaves no window active, as it should: the soak clicks only the
         // program's windows, and a window's place read during the window manager's animation of a
