@@ -52,7 +52,7 @@ void ActivationKeeper::Check() {
     if (QGuiApplication::focusWindow())
         return;
     QWidget* top = WindowDisabler::ModalTop();
-    if (!top || !top->isVisible() || top->isMinimized() || !DesktopHasNoActiveWindow())
+    if (!top || top->isMinimized() || !DesktopHasNoActiveWindow())
         return;
     // Once only: the time of the program's request stays, so a second loss is left to the user.
     top->activateWindow();

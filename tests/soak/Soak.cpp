@@ -351,17 +351,18 @@ void Soak::ComeBack(const std::vector<ClientWindow>& windows) {
 // the user has come back to the program.
 void Soak::Settle(const char* after) {
     const auto windows = WaitWindows(Deadline());
+    if (!windows.back().viewable) {
+        ComeBack(windows);
+        return ExpectActive((std::string(after) + ", when the user came back to the program").c_str(),
+                            Deadline());
+    }
     // A click aimed at a window the burst had just moved or closed may land on the bare desktop after
     // all, where the window manager leaves no window active, as it should; the user then comes back.
-    if (windows.back().viewable && clickedSinceCheck_ && desktop_.Active() == None &&
-        desktop_.PointerOnDesktop()) {
+    if (clickedSinceCheck_ && desktop_.Active() == None && desktop_.PointerOnDesktop()) {
         recent_.push_back("(check: the last click rests on the bare desktop and no window is active)");
         ComeBack(windows);
     }
-    if (windows.back().viewable)
-        return ExpectActive(after, Deadline());
-    ComeBack(windows);
-    ExpectActive((std::string(after) + ", when the user came back to the program").c_str(), Deadline());
+    ExpectActive(after, Deadline());
 }
 
 void Soak::ExpectActive(const char* after, Desktop::Clock::time_point deadline) {
