@@ -28,14 +28,11 @@ fi
 repetitions=(--benchmark_repetitions=10 --benchmark_report_aggregates_only=true)
 
 # A private X server without a window manager for the start-up, as the program meets X11 on a desktop.
-for ((n = 90; n < 200; n++)); do
-  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
-done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "${private_runtime:-}"' EXIT
-for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
-on_x11() { env DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$@"; }
+# shellcheck source=xsession.sh
+. tools/xsession.sh
+trap 'xsession_stop; rm -rf "${private_runtime:-}"' EXIT
+xsession_start 1280x1024 20
+on_x11() { env QT_QPA_PLATFORM=xcb "$@"; }
 startup_programs=("$bench/EmptyWindow" "$bench/StartupProbe" "$bench/TextWindow" "$bench/StartScreenText")
 
 echo "== The core against the C library"

@@ -26,7 +26,9 @@ case "${VERSION_ID:-}" in
   *) clang_rt=libclang-rt-19-dev ;;
 esac
 # The tests: GoogleTest and the exact reference (GMP, MPFR); the desktop suite runs the program on Xvfb
-# under openbox, drives it with xdotool, reads the screen with wmctrl and x11-utils (xprop, xwininfo) and
+# under five window managers (openbox; mutter, GNOME's; KWin with its Breeze frames, KDE's; xfwm4,
+# Xfce's; metacity, MATE's marco's ancestor), those of the big desktops with a session bus of their own
+# (dbus-daemon; dbus-x11 as a desktop session has it), drives it with xdotool, reads the screen with wmctrl and x11-utils (xprop, xwininfo) and
 # the results through the clipboard (xclip), keeps a screenshot of a failure (imagemagick) and builds a
 # Russian locale (locales); a protocol tracer (xtrace) slows the window manager down as a busy machine
 # does; poppler reads the built manual; the soak driver sends its input through Xlib
@@ -35,7 +37,8 @@ esac
 # the fuzzers; ccache lets the several builds of the same sources share their compilations.
 test=(
   libgtest-dev libgmp-dev libmpfr-dev
-  xvfb openbox xdotool wmctrl x11-utils xclip xtrace imagemagick locales libx11-dev libxtst-dev
+  xvfb openbox mutter kwin-x11 kwin-style-breeze xfwm4 metacity dbus-daemon dbus-x11
+  xdotool wmctrl x11-utils xclip xtrace imagemagick locales libx11-dev libxtst-dev
   poppler-utils
   desktop-file-utils libglib2.0-bin appstream
   clang "$clang_rt" ccache
@@ -67,6 +70,14 @@ case "${1:-run}" in
   *) echo "usage: $0 [run|test|cross|bench|package|arm64|debian]" >&2; exit 2 ;;
 esac
 
+# On a fresh system the font cache may still be missing or stale (fontconfig's trigger not run yet, fonts
+# installed since): every process that reads fonts then scans them all at its start, each window manager
+# and each start of the program under test, and a busy machine's window manager comes up late. Built once
+# here; when it is current this costs a few milliseconds.
+refresh_fonts() {
+  case "${1:-run}" in test | cross | debian) command -v fc-cache >/dev/null && fc-cache || true ;; esac
+}
+
 # A package whose triggers are still pending is installed and usable.
 missing=()
 for p in "${wanted[@]}"; do
@@ -76,7 +87,7 @@ for p in "${wanted[@]}"; do
     *) missing+=("$p") ;;
   esac
 done
-((${#missing[@]})) || exit 0
+((${#missing[@]})) || { refresh_fonts "${1:-run}"; exit 0; }
 
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
@@ -89,3 +100,4 @@ if [ "${1:-}" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64
 fi
 "${sudo_cmd[@]}" "${apt[@]}" update
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+refresh_fonts "${1:-run}"

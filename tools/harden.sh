@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Hardening stage (CI runs it after the test command): the whole test suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer (GUI tests included), then the libFuzzer targets of the number texts for a
-# bounded time each, then a random-input soak of the sanitized program on Xvfb + openbox. Exits non-zero
-# on any finding.
+# bounded time each, then a random-input soak of the sanitized program on Xvfb under each of the five
+# window managers of the desktop suite. Exits non-zero on any finding.
 #
-#   SOAK_EVENTS    events of the soak (20000 by default), in sessions of 2000, each a fresh start
+#   SOAK_EVENTS    events of the soak (20000 by default), shared evenly by the window managers, in sessions
+#                  of 2000, each a fresh start
 #   SOAK_SEED      the first session's seed (1 by default; the next sessions take the next seeds)
 #   SOAK_EXPECT_FAILING
 #                  invariants of the soak whose faults are known and not yet fixed: reported, not
@@ -27,8 +28,10 @@ stage() {
     stage_start=$SECONDS
 }
 
-# 1. Every test under ASan + UBSan (options in the presets). The build-time generators run sanitized too,
-# so the options hold for the build as well. A leak fails the run; there is no suppression file.
+# 1. Every test under ASan + UBSan (options in the presets), the desktop suite under all five window
+# managers. The build-time generators run sanitized too, so the options hold for the build as well. A leak
+# fails the run; the desktop suite and the soak suppress only the buffer libdbus keeps to the end
+# (tests/soak/lsan.supp).
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 stage "sanitized build"
@@ -74,19 +77,31 @@ done
 stage "fuzzing"
 
 # 3. The soak: seeded random keys, clicks in frames and client areas and window-manager requests against
-# the sanitized program, its invariants checked every 20 events. A fault prints its seed and a replay
-# command and leaves a screenshot in build-asan/soak. Every invariant counts; SOAK_EXPECT_FAILING names
-# those of a fault found and not fixed yet, so that the run goes on while the fix is made.
+# the sanitized program, its invariants checked every 20 events, under each window manager in turn with
+# its share of the events and seeds of its own. A fault prints its seed and a replay command and leaves a
+# screenshot in build-asan/soak/<manager>. Every invariant counts; SOAK_EXPECT_FAILING names those of a
+# fault found and not fixed yet, so that the run goes on while the fix is made.
 soak_events=${SOAK_EVENTS:-20000}
 soak_seed=${SOAK_SEED:-1}
 soak_expect=${SOAK_EXPECT_FAILING-}
+soak_wms=(openbox mutter kwin xfwm4 metacity)
+session=2000 managers=${#soak_wms[@]}
+# Each manager's sessions take the seeds after the previous manager's.
+seeds_each=$((((soak_events + managers - 1) / managers + session - 1) / session))
 rm -rf build-asan/soak
-if ! ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    bash tests/soak/soak.sh --program build-asan/bin/centrovka --driver build-asan/tests/soak/soak_driver \
-    --artifacts build-asan/soak --events "$soak_events" --seed "$soak_seed" --expect-failing "$soak_expect"; then
-    failed=1
-    echo "== harden: the soak FAILED; screenshots and the program's output are in build-asan/soak"
-fi
+for i in "${!soak_wms[@]}"; do
+    wm=${soak_wms[i]}
+    share=$(((soak_events + managers - 1 - i) / managers))
+    ((share > 0)) || continue
+    first=$((soak_seed + i * seeds_each))
+    if ! ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        bash tests/soak/soak.sh --program build-asan/bin/centrovka --driver build-asan/tests/soak/soak_driver \
+        --wm "$wm" --artifacts "build-asan/soak/$wm" --events "$share" --session-events "$session" \
+        --seed "$first" --expect-failing "$soak_expect"; then
+        failed=1
+        echo "== harden: the soak under $wm FAILED; screenshots and the program's output are in build-asan/soak/$wm"
+    fi
+done
 stage "soak"
 exit "$failed"

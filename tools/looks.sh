@@ -15,25 +15,26 @@ shift 3
 scales=("$@")
 ((${#scales[@]})) || scales=(1 1.25 2)
 mkdir -p "$out"
+# shellcheck source=xsession.sh
+. "$(dirname "$0")/xsession.sh"
+trap xsession_stop EXIT
 
 shoot() { # program, scale, name prefix
-    local program=$1 scale=$2 prefix=$3 display=:$((90 + RANDOM % 100)) xvfb pid id
-    Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    sleep 1
-    (cd "$(dirname "$program")" && DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
-        exec "$program") >/dev/null 2>&1 &
+    local program=$1 scale=$2 prefix=$3 pid id
+    xsession_start 1600x1200 20
+    (cd "$(dirname "$program")" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$program") >/dev/null 2>&1 &
     pid=$!
-    window() { DISPLAY=$display xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+    window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
     for _ in $(seq 50); do id=$(window "ООО Ливарта") && [ -n "$id" ] && break; sleep 0.2; done
     sleep 1 # everything painted
-    DISPLAY=$display import -window "$id" "$out/$prefix-start.png"
-    DISPLAY=$display xdotool key --window "$id" F9
+    import -window "$id" "$out/$prefix-start.png"
+    xdotool key --window "$id" F9
     for _ in $(seq 50); do id=$(window "Центровка механизмов") && [ -n "$id" ] && break; sleep 0.2; done
     sleep 1
-    DISPLAY=$display import -window "$id" "$out/$prefix-calculator.png"
-    kill "$pid" "$xvfb" 2>/dev/null || true
-    wait "$pid" "$xvfb" 2>/dev/null || true
+    import -window "$id" "$out/$prefix-calculator.png"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    xsession_stop
 }
 
 for scale in "${scales[@]}"; do

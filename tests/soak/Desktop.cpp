@@ -46,7 +46,6 @@ Desktop::Desktop()
     closeWindow_ = Intern("_NET_CLOSE_WINDOW");
     changeState_ = Intern("WM_CHANGE_STATE");
     moveResize_ = Intern("_NET_MOVERESIZE_WINDOW");
-    supportingCheck_ = Intern("_NET_SUPPORTING_WM_CHECK");
     XSelectInput(display_, root_, PropertyChangeMask | SubstructureNotifyMask);
     XSync(display_, False);
 }
@@ -97,11 +96,6 @@ std::string Desktop::Title(Window window) {
         XFree(data);
     }
     return title;
-}
-
-bool Desktop::WindowManagerReady() {
-    return !Cardinals(root_, supportingCheck_, XA_WINDOW).empty() &&
-           !Cardinals(root_, clientList_, XA_WINDOW).empty();
 }
 
 std::vector<ClientWindow> Desktop::WindowsOf(pid_t pid) {

@@ -36,7 +36,6 @@ public:
     Desktop& operator=(const Desktop&) = delete;
 
     Rect Screen() const { return {0, 0, screenWidth_, screenHeight_}; }
-    bool WindowManagerReady();
 
     // The managed windows of process `pid`, oldest mapping first: the last one is the one shown last.
     std::vector<ClientWindow> WindowsOf(pid_t pid);
@@ -74,7 +73,7 @@ private:
     Window root_;
     int screenWidth_, screenHeight_;
     Atom clientList_, activeWindow_, stacking_, wmPid_, wmName_, utf8_, frameExtents_, wmState_, netWmState_,
-        hidden_, closeWindow_, changeState_, moveResize_, supportingCheck_;
+        hidden_, closeWindow_, changeState_, moveResize_;
     std::vector<Window> unmapped_;
 };
 

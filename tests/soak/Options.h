@@ -7,6 +7,11 @@
 
 namespace soak {
 
+// A span of a title bar, from one end of the window's frame: `offset` pixels in, `width` wide.
+struct TitleSpan {
+    int offset = 0, width = 0;
+};
+
 struct Options {
     std::string program;   // the program, started from its own folder
     std::string artifacts; // screenshots and the program's output
@@ -18,6 +23,11 @@ struct Options {
     std::chrono::milliseconds deadline{3000}; // for every answer the program owes
     std::chrono::milliseconds quiet{200};     // no change on the desktop for this long: settled
     std::chrono::milliseconds startDeadline{60000};
+    // From the window manager's profile: the title bar's window-menu icon, from the frame's left end (a
+    // click there opens a menu that takes every key until it is closed), and its close button, from the
+    // frame's right end.
+    TitleSpan menuIcon;
+    TitleSpan closeButton;
     bool trace = false;                  // every event as it is sent
     std::set<std::string> expectFailing; // invariants with a known fault, reported but not failing
 };

@@ -80,11 +80,17 @@ bool Inside(const Rect& r, int x, int y) {
 
 constexpr std::size_t kRecentEvents = 24;
 
-// The square at the left of a title bar, where openbox draws the window menu's icon.
-bool OnWindowMenuIcon(const std::vector<ClientWindow>& windows, int x, int y) {
-    return std::any_of(windows.begin(), windows.end(), [x, y](const ClientWindow& w) {
-        return Inside({w.frame.x, w.frame.y, w.titleHeight, w.titleHeight}, x, y);
-    });
+Rect MenuIcon(const ClientWindow& w, const TitleSpan& icon) {
+    return {w.frame.x + icon.offset, w.frame.y, icon.width, w.titleHeight};
+}
+
+Rect CloseButton(const ClientWindow& w, const TitleSpan& button) {
+    return {w.frame.x + w.frame.width - button.offset - button.width, w.frame.y, button.width, w.titleHeight};
+}
+
+bool OnWindowMenuIcon(const std::vector<ClientWindow>& windows, const TitleSpan& icon, int x, int y) {
+    return std::any_of(windows.begin(), windows.end(),
+                       [&icon, x, y](const ClientWindow& w) { return Inside(MenuIcon(w, icon), x, y); });
 }
 
 } // namespace
@@ -223,14 +229,12 @@ void Soak::Apply(const Event& event) {
         int x = 0, y = 0;
         const double frameShare = EventSource::kFrameShare;
         if (event.zone < frameShare * 0.7) {
-            // The title bar, beside the window menu's icon at its left; on the calculator, short of the
-            // close button at its right.
-            const int start = window.frame.x + window.titleHeight;
-            int width = window.frame.width - window.titleHeight;
-            if (calculatorOnTop && window.id == windows.back().id)
-                width -= window.titleHeight;
-            x = start + static_cast<int>(event.u * std::max(1, width));
+            // The title bar; on the calculator on top, beside its close button, which would end the program.
+            x = window.frame.x + static_cast<int>(event.u * window.frame.width);
             y = window.frame.y + static_cast<int>(event.v * std::max(1, window.titleHeight));
+            const Rect close = CloseButton(window, options_.closeButton);
+            if (calculatorOnTop && window.id == windows.back().id && Inside(close, x, y))
+                x = close.x - 1 - (x - close.x);
         } else if (event.zone < frameShare) {
             // The border: left, right or bottom edge, the part the decoration adds around the client.
             const int left = window.client.x - window.frame.x;
@@ -257,8 +261,9 @@ void Soak::Apply(const Event& event) {
             y = window.client.y + cy;
         }
         // The window menu's icon of any window (another window may stand over the one aimed at) opens
-        // openbox's menu, which then takes every key until the user closes it: the soak leaves it alone.
-        if (OnWindowMenuIcon(shown, x, y)) {
+        // the window manager's menu, which then takes every key until the user closes it: the soak leaves
+        // it alone.
+        if (OnWindowMenuIcon(shown, options_.menuIcon, x, y)) {
             what +=
                 " of the " + std::string(NameOf(KindOf(window))) + ": on a window menu's icon, not clicked";
             break;

@@ -1,5 +1,6 @@
 // The soak driver: random input to the program on the X display in DISPLAY, under a window manager that
-// is already running. Run it through soak.sh, which starts both.
+// is already running. Run it through soak.sh, which starts both and hands on the manager's title-bar
+// geometry from its profile.
 #include "Desktop.h"
 #include "Options.h"
 #include "Soak.h"
@@ -17,9 +18,17 @@ void Usage() {
         stderr,
         "usage: soak_driver --program PATH [--artifacts DIR] [--replay COMMAND] [--seed S] [--events N]\n"
         "       [--session-events N] [--check-every N] [--deadline-ms MS] [--quiet-ms MS]\n"
-        "       [--expect-failing INVARIANT,...] [--trace]\n"
+        "       [--expect-failing INVARIANT,...] [--menu-icon OFFSET,WIDTH] [--close-button OFFSET,WIDTH]\n"
+        "       [--trace]\n"
         "invariants: alive shown minimised active probe exit\n");
     std::exit(2);
+}
+
+soak::TitleSpan Span(const std::string& value) {
+    const auto comma = value.find(',');
+    if (comma == std::string::npos)
+        Usage();
+    return {std::stoi(value.substr(0, comma)), std::stoi(value.substr(comma + 1))};
 }
 
 soak::Options Parse(int argc, char** argv) {
@@ -52,6 +61,10 @@ soak::Options Parse(int argc, char** argv) {
             options.deadline = std::chrono::milliseconds(std::stol(value));
         else if (name == "--quiet-ms")
             options.quiet = std::chrono::milliseconds(std::stol(value));
+        else if (name == "--menu-icon")
+            options.menuIcon = Span(value);
+        else if (name == "--close-button")
+            options.closeButton = Span(value);
         else if (name == "--expect-failing") {
             std::istringstream list(value);
             for (std::string invariant; std::getline(list, invariant, ',');)

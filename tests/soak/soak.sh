@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The random-input soak: the program on its own Xvfb under openbox, driven by soak_driver with seeded
-# keys, clicks in frames and client areas, and the window manager's close, activate, minimise and move
-# requests, in bursts and with pauses. Every fault prints its seed, its event and a replay command, and
-# leaves a screenshot and the program's output in the artifact folder.
+# The random-input soak: the program on its own Xvfb under a window manager (openbox unless --wm names
+# another of tests/desktop/wm/), driven by soak_driver with seeded keys, clicks in frames and client areas,
+# and the window manager's close, activate, minimise and move requests, in bursts and with pauses. Every
+# fault prints its seed, its event and a replay command, and leaves a screenshot, the program's output
+# and the manager's log in the artifact folder.
 #
-#   soak.sh --program BIN/centrovka --driver BUILD/tests/soak/soak_driver [--artifacts DIR]
+#   soak.sh --program BIN/centrovka --driver BUILD/tests/soak/soak_driver [--wm NAME] [--artifacts DIR]
 #           [--seed S] [--events N] [--session-events N] [--check-every N] [--deadline-ms MS]
 #           [--quiet-ms MS] [--expect-failing INVARIANT,...] [--trace]
 #
@@ -12,12 +13,13 @@
 # 0.3 s, 1 s and 2.5 s, mostly refusing), so the late answers are soaked too and no viewer appears.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-program="" driver="" artifacts="." pass=()
+program="" driver="" artifacts="." wm=openbox pass=()
 while (($#)); do
     case $1 in
     --program) program=$(realpath "$2"); shift 2 ;;
     --driver) driver=$(realpath "$2"); shift 2 ;;
     --artifacts) artifacts=$2; shift 2 ;;
+    --wm) wm=$2; shift 2 ;;
     --seed | --events | --session-events | --check-every | --deadline-ms | --quiet-ms | --expect-failing)
         (($# >= 2)) || { echo "soak.sh: $1 needs a value" >&2; exit 2; }
         pass+=("$1" "$2"); shift 2 ;;
@@ -27,18 +29,17 @@ while (($#)); do
 done
 [ -x "$program" ] || { echo "soak.sh: --program must name the built program" >&2; exit 2; }
 [ -x "$driver" ] || { echo "soak.sh: --driver must name the built soak_driver" >&2; exit 2; }
-for tool in Xvfb openbox xprop import; do
+for tool in Xvfb xprop import; do
     command -v "$tool" >/dev/null || { echo "soak.sh: $tool is not installed (tools/deps.sh test)" >&2; exit 2; }
 done
 mkdir -p "$artifacts"
 artifacts=$(realpath "$artifacts")
 
+# shellcheck source=../../tools/xsession.sh
+. "$here/../../tools/xsession.sh"
 tmp=$(mktemp -d)
-pids=()
 cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null || true
-    done
+    xsession_stop
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -60,29 +61,21 @@ esac
 EOF
 chmod +x "$tmp/bin/xdg-open"
 
-mkfifo "$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 20 display <"$tmp/display" || { echo "soak.sh: Xvfb did not start: $(cat "$tmp/xvfb.log")" >&2; exit 2; }
-export DISPLAY=":$display"
-# openbox reports its focus decisions: where the keyboard went, and why, when a window was left without.
-openbox --sm-disable --debug-focus >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-for ((i = 0; i < 200; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+# The manager's log says why the keyboard went where it went, where its profile knows how to ask.
+xsession_trace=true
+xsession_start 1024x768 60 "$wm" || exit 2
+pass+=(--menu-icon "${wm_menu_icon/ /,}" --close-button "${wm_close_button/ /,}")
 
 # Under the sanitizers, a leak of the program fails its exit; the one of libdbus, which Qt loads on X11, is
 # not the program's.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-replay="bash $here/soak.sh --program $program --driver $driver --artifacts $artifacts"
+replay="bash $here/soak.sh --program $program --driver $driver --wm $wm --artifacts $artifacts"
 status=0
 PATH="$tmp/bin:$PATH" "$driver" --program "$program" --artifacts "$artifacts" --replay "$replay" "${pass[@]}" ||
     status=$?
 if ((status != 0)); then
-    tail -n 3000 "$tmp/openbox.log" >"$artifacts/openbox-focus.log"
-    echo "soak: the window manager's last focus decisions: $artifacts/openbox-focus.log"
+    tail -n 3000 "$xsession_wm_log" >"$artifacts/$wm.log"
+    echo "soak: the window manager's last words: $artifacts/$wm.log"
 fi
 exit "$status"
