@@ -13,15 +13,27 @@ fail() {
     local shot="$artifacts/desktop-$wm.$scenario.png"
     {
         echo "FAIL: $*"
-        echo "  on $wm; active window: '$(active_name)'; mapped: $(wmctrl -l 2>/dev/null | cut -c 15- | tr '\n' '|')"
+        echo "  on $wm; active window: '$(active_name)'; managed: $(wmctrl -l 2>/dev/null | cut -c 15- | tr '\n' '|')"
         echo "  $(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null); X focus: $(xdotool getwindowfocus 2>/dev/null || echo none)"
         echo "  stacking: $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //')"
+        describe_windows
         [ -s "$tmp/program.log" ] && sed 's/^/  program: /' "$tmp/program.log"
         import -window root "$shot" 2>/dev/null && echo "  screen: $shot"
     } >&2
     # Called inside $(...), the scenario itself must end as well.
     ((BASH_SUBSHELL == 0)) || kill -TERM $$
     exit 1
+}
+
+# Each managed window: its state by ICCCM and EWMH, and where it stands.
+describe_windows() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
+        echo "  $id '$(xdotool getwindowname "$id" 2>/dev/null)':" \
+            "$(xprop -id "$id" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p')," \
+            "$(xprop -id "$id" _NET_WM_STATE 2>/dev/null | sed 's/.*= //; s/_NET_WM_STATE_//g')," \
+            "$(xwininfo -id "$id" 2>/dev/null | sed -n 's/.*Map State: //p') at $(frame_of_id "$id")"
+    done
 }
 
 # wait_for DESCRIPTION COMMAND...: until COMMAND succeeds, at most WAIT_S seconds.
@@ -208,10 +220,11 @@ about_with_opener() {
     wait_for "the about window is active" is_active "$ABOUT"
 }
 # can_minimise WINDOW: the manager lets the user minimise the window (EWMH: _NET_WM_ALLOWED_ACTIONS lists
-# _NET_WM_ACTION_MINIMIZE). A manager may refuse it, e.g. for a dialog that belongs to another window or a
-# window whose Motif hints leave out the minimise function: it then draws no minimise button and ignores
-# the request.
+# _NET_WM_ACTION_MINIMIZE). A manager may leave it out, e.g. for a dialog that belongs to another window or
+# a window whose Motif hints leave out the minimise function: it then draws no minimise button.
 can_minimise() { xprop -id "$(id_of "$1")" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE; }
+# is_iconic ID: the window manager has minimised the window (ICCCM's WM_STATE), whatever its mapping says.
+is_iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 # The minimise button of the window's title bar, where the profile places it from the frame's top right.
 click_minimise() {
     local fx fy fw fh dx dy

@@ -46,6 +46,9 @@ Desktop::Desktop()
     closeWindow_ = Intern("_NET_CLOSE_WINDOW");
     changeState_ = Intern("WM_CHANGE_STATE");
     moveResize_ = Intern("_NET_MOVERESIZE_WINDOW");
+    timestamp_ = Intern("_SOAK_TIMESTAMP");
+    clock_ = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display_, clock_, PropertyChangeMask);
     XSelectInput(display_, root_, PropertyChangeMask | SubstructureNotifyMask);
     XSync(display_, False);
 }
@@ -188,12 +191,19 @@ void Desktop::SendToRoot(Window window, Atom type, long l0, long l1, long l2, lo
     XFlush(display_);
 }
 
+Time Desktop::ServerTime() {
+    XChangeProperty(display_, clock_, timestamp_, XA_CARDINAL, 32, PropModeAppend, nullptr, 0);
+    XEvent event;
+    XWindowEvent(display_, clock_, PropertyChangeMask, &event);
+    return event.xproperty.time;
+}
+
 void Desktop::CloseRequest(Window window) {
-    SendToRoot(window, closeWindow_, CurrentTime, kSourcePager);
+    SendToRoot(window, closeWindow_, static_cast<long>(ServerTime()), kSourcePager);
 }
 
 void Desktop::ActivateRequest(Window window) {
-    SendToRoot(window, activeWindow_, kSourcePager, CurrentTime);
+    SendToRoot(window, activeWindow_, kSourcePager, static_cast<long>(ServerTime()));
 }
 
 void Desktop::MinimiseRequest(Window window) {

@@ -67,13 +67,16 @@ private:
     std::vector<Atom> Atoms(Window window, Atom property);
     std::string Title(Window window);
     void SendToRoot(Window window, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0, long l4 = 0);
+    // The X server's time now, as a pager has it from the user's click: managers weigh a request by it.
+    Time ServerTime();
     void Drain(bool* changed);
 
     Display* display_;
     Window root_;
+    Window clock_; // an unmapped window of the driver's own whose property changes tell the server's time
     int screenWidth_, screenHeight_;
     Atom clientList_, activeWindow_, stacking_, wmPid_, wmName_, utf8_, frameExtents_, wmState_, netWmState_,
-        hidden_, closeWindow_, changeState_, moveResize_;
+        hidden_, closeWindow_, changeState_, moveResize_, timestamp_;
     std::vector<Window> unmapped_;
 };
 

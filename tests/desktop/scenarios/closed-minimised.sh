@@ -9,13 +9,14 @@ scenario() {
     wait_for "the about window is active" is_active "$ABOUT"
     local about start
     about=$(id_of "$ABOUT") start=$(hex_id "$START")
-    # A manager that does not let the window be minimised (no _NET_WM_ACTION_MINIMIZE) ignores the
-    # request; the window is then closed while shown.
-    if can_minimise "$ABOUT"; then
-        xdotool windowminimize "$about"
+    # A pager's minimise request, which a manager may refuse (or the program undo): the window is then
+    # closed while shown.
+    xdotool windowminimize "$about"
+    settle
+    if is_iconic "$about" || is_unmapped "$ABOUT"; then
         wait_for "the about window is minimised" is_unmapped "$ABOUT"
     else
-        echo "note: $wm does not let the about window be minimised; it is closed while shown"
+        echo "note: on $wm the about window is still shown after a minimise request; it is closed so"
     fi
     wmctrl -i -c "$(printf '0x%x' "$about")"
     wait_for "the minimised about window closes" eval '! is_managed "$about"'

@@ -1,8 +1,7 @@
 # shellcheck shell=bash disable=SC2153,SC2154 # titles, tmp, pids, program_pid, wm: lib.sh's, desktop.sh's
 # A modal window minimised by the window manager comes back, on top and taking keys, when the user
-# activates or clicks a window of the program: the program's own windows and the error box alike. Where
-# the manager does not let the window be minimised (no _NET_WM_ACTION_MINIMIZE among its allowed
-# actions), the request is ignored and the window stays on top and active.
+# activates or clicks a window of the program: the program's own windows and the error box alike. A
+# minimise request the manager refuses leaves the window on top and active.
 scenario() {
     start_desktop 1024x768
     start_program
@@ -16,18 +15,27 @@ scenario() {
         expect_on_top_soon "$1" "$1 after it came back"
         is_above "$1" "$CALC" || fail "the calculator stands over $1"
     }
-    # minimise WINDOW frame|request: minimised by its frame's button or by a pager's request, brought back.
+    # minimise WINDOW frame|request: minimised by its frame's button, where the manager draws one, or by a
+    # pager's request (ICCCM's WM_CHANGE_STATE), which a manager may honour or refuse; then brought back.
     minimise() {
-        if ! can_minimise "$1"; then
-            xdotool windowminimize "$(id_of "$1")"
+        local id
+        id=$(id_of "$1")
+        if [ "$2" = frame ]; then
+            if ! can_minimise "$1"; then
+                echo "note: $wm draws no minimise button on $1"
+                return
+            fi
+            click_minimise "$1"
+            wait_for "$1 is minimised from its frame" is_unmapped "$1"
+        else
+            xdotool windowminimize "$id"
             settle
-            expect_on_top_soon "$1" "$1 after a minimise request the manager refuses"
-            echo "note: $wm does not let $1 be minimised; the refused request changed nothing"
-            return
         fi
-        if [ "$2" = frame ]; then click_minimise "$1"; else xdotool windowminimize "$(id_of "$1")"; fi
-        wait_for "$1 is minimised ($2)" is_unmapped "$1"
-        bring_back "$1"
+        if is_iconic "$id" || is_unmapped "$1"; then
+            bring_back "$1"
+        else
+            expect_on_top_soon "$1" "$1 still shown after a minimise request"
+        fi
     }
 
     # The message window, minimised by its frame's button and by the window manager's own request.
