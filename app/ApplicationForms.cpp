@@ -4,6 +4,7 @@
 #include "calc/Alignment.h"
 #include "calc/UnitCentr.h"
 #include "forms/Application.h"
+#include "forms/DecimalSymbol.h"
 #include "forms/Panel.h"
 #include "windows/NSOUnit.h"
 #include "windows/UnitAbout.h"
@@ -20,7 +21,7 @@ ApplicationForms::ApplicationForms(Creation creation)
     else
         Form0->Panel2->installEventFilter(this); // the panel covers most of the window and always paints
 
-    calc::SetDecimalSeparator(forms::TApplication::DecimalSeparator());
+    calc::SetDecimalSeparator(forms::UserDecimalSymbol());
     if (auto* application = qobject_cast<forms::TApplication*>(QCoreApplication::instance())) {
         separatorChanges_ = QObject::connect(application, &forms::TApplication::DecimalSeparatorChanged,
                                              &calc::SetDecimalSeparator);

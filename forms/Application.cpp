@@ -1,11 +1,10 @@
 #include "forms/Application.h"
 
+#include "forms/DecimalSymbol.h"
 #include "forms/ErrorBox.h"
 #include "forms/Form.h"
-#include "forms/KeyboardHold.h"
-#include "forms/ModalTop.h"
+#include "forms/ModalStack.h"
 #include "forms/TypeAhead.h"
-#include "forms/WindowDisabler.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -22,13 +21,6 @@
 namespace forms {
 
 namespace {
-
-QWidget* TopLevelOf(const QWindow* window) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->windowHandle() == window)
-            return widget;
-    return nullptr;
-}
 
 // Qt's own texts are UTF-8 whatever the locale, but Xlib writes a window's legacy title (WM_NAME, which
 // xdotool and older window managers and taskbars read) through the C library's character type. Started
@@ -58,10 +50,7 @@ TApplication::TApplication(int& argc, char** argv)
     }
     setPalette(palette);
     setQuitOnLastWindowClosed(false);
-    connect(this, &QGuiApplication::focusWindowChanged, this, [](QWindow* focus) {
-        if (QWidget* reached = focus ? TopLevelOf(focus) : nullptr)
-            BringModalTopForward(reached);
-    });
+    ModalStack::Of(); // it follows the focus from the start
 }
 
 int TApplication::Run(TForm* mainForm) {
@@ -96,7 +85,7 @@ bool TApplication::DispatchToWindow(QWindow* window, QEvent* event) {
     case QEvent::MouseButtonPress:
         // Also when the window is active already and the window manager has nothing to activate.
         if (QWidget* widget = TopLevelOf(window))
-            BringModalTopForward(widget);
+            ModalStack::Of().Reached(widget);
         break;
     case QEvent::Close:
         // A window behind a modal one takes no orders from the window system. Refused here, before Qt
@@ -132,7 +121,7 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             // Qt hands a key to the window that holds the keyboard whichever window it was typed in; one
             // that no longer takes keys (a modal window came up over it) passes it on.
-            if (!WindowDisabler::TakesKeys(form)) {
+            if (!ModalStack::TakesKeys(form)) {
                 typeAhead_->Take(form, key);
                 return true;
             }
@@ -148,30 +137,24 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
     case QEvent::EnabledChange:
         // Where keys go depends on which windows are shown and enabled.
         if (auto* widget = qobject_cast<QWidget*>(receiver); widget && widget->isWindow()) {
+            // Qt's delivery clears the mark of the window system's own showing and hiding.
+            const QEvent::Type type = event->type();
+            const bool spontaneous = event->spontaneous();
             const bool handled = QApplication::notify(receiver, event);
             typeAhead_->WindowsChanged();
-            KeyboardHold::Of().Check();
+            ModalStack::Of().WindowChanged(widget, type, spontaneous);
             return handled;
         }
         break;
     case QEvent::LocaleChange:
         // Qt passes the application's change on to every widget; one announcement is enough.
         if (receiver == this)
-            emit DecimalSeparatorChanged(DecimalSeparator());
+            emit DecimalSeparatorChanged(UserDecimalSymbol());
         break;
     default:
         break;
     }
     return QApplication::notify(receiver, event);
-}
-
-char32_t TApplication::SeparatorOf(const QLocale& locale) {
-    const QList<uint> symbol = locale.decimalPoint().toUcs4();
-    return symbol.size() == 1 ? static_cast<char32_t>(symbol.front()) : U'.';
-}
-
-char32_t TApplication::DecimalSeparator() {
-    return SeparatorOf(QLocale());
 }
 
 } // namespace forms

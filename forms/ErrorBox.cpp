@@ -1,16 +1,10 @@
 #include "forms/ErrorBox.h"
 
-#include "forms/FocusHandOver.h"
-#include "forms/ModalTop.h"
-#include "forms/WindowDisabler.h"
-#include "forms/X11Desktop.h"
+#include "forms/ModalStack.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPointer>
-#include <QWindow>
 
 namespace forms {
 
@@ -26,14 +20,9 @@ public:
         setObjectName(QString::fromLatin1(kErrorBoxName));
     }
 
-    void SetOwner(QWidget* owner) { owner_ = owner; }
-
     void done(int result) override {
-        HandFocusOver(this, owner_, [this, result] { QMessageBox::done(result); });
+        ModalStack::Of().HandOver(this, [this, result] { QMessageBox::done(result); });
     }
-
-private:
-    QPointer<QWidget> owner_;
 };
 
 } // namespace
@@ -59,25 +48,10 @@ void ShowErrorBox(const QString& message) {
         grabber->releaseKeyboard();
 
     // Modal by the program's rules, as its own windows are, not by Qt's: Qt would drop the keys and the
-    // activations of the windows it blocks, and with them the way back to a minimised box. A dialog of
-    // the window it came from, the window manager keeps it with that one.
+    // activations of the windows it blocks, and with them the way back to a minimised box.
     ErrorBoxDialog box(ErrorBoxText(message));
-    WindowDisabler disabler(&box);
-    box.SetOwner(disabler.Previous());
     box.setWindowModality(Qt::NonModal);
-    box.winId(); // the native window, so that it can be given its owner before it is shown
-    if (disabler.Previous())
-        box.windowHandle()->setTransientParent(disabler.Previous()->windowHandle());
-    SetModalHint(&box, true);
-
-    QEventLoop loop;
-    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-    box.show();
-    ActivateOnceShown(&box);
-    if (box.isVisible())
-        loop.exec(QEventLoop::DialogExec);
-
-    disabler.Restore();
+    ModalStack::Of().ShowModal(&box);
 }
 
 void ReportFailure(std::exception_ptr failure) {

@@ -1,19 +1,15 @@
 #include "forms/Form.h"
 
-#include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/DecimalSymbol.h"
 #include "forms/ErrorBox.h"
-#include "forms/FocusHandOver.h"
-#include "forms/ModalTop.h"
+#include "forms/ModalStack.h"
 #include "forms/Panel.h"
 #include "forms/Placement.h"
 #include "forms/SingleLine.h"
-#include "forms/WindowDisabler.h"
-#include "forms/X11Desktop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,46 +50,21 @@ void TForm::SetOuterHeight(int height) {
 void TForm::ShowModal() {
     if (isVisible())
         throw std::runtime_error("Cannot make a visible window modal");
-
-    WindowDisabler disabler(this);
     // As a dialog of the window it was opened from, the window manager keeps it above that window and
     // leaves it out of the taskbar and of Alt+Tab; on X11 only dialogs carry that relation.
     if (windowType() != Qt::Dialog)
         setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    owner_ = disabler.Previous();
-    modal_ = true;
-    show();
-    ActivateOnceShown(this);
-
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    if (isVisible())
-        loop.exec(QEventLoop::DialogExec);
-    modalLoop_ = nullptr;
-
-    hide();
+    ModalStack::Of().ShowModal(this);
     // Where the window system reports the window off the screen only later, that report releases it.
     if (QWindow* window = windowHandle(); window && !window->isExposed())
         ReleaseNativeWindow();
-    modal_ = false;
-    owner_ = nullptr;
-    disabler.Restore();
 }
 
 void TForm::Show() {
+    ModalStack& stack = ModalStack::Of();
+    stack.SetMainWindow(this);
     show();
-    ActivateOnceShown(this);
-}
-
-void TForm::TakeOwner() {
-    // The native window is made only now, after the placement: made earlier, it would be placed without
-    // its frame.
-    if (!owner_ && !modal_ && !windowHandle())
-        return;
-    create();
-    QWindow* owner = owner_ ? owner_->windowHandle() : nullptr;
-    windowHandle()->setTransientParent(owner != windowHandle() ? owner : nullptr);
-    SetModalHint(this, modal_);
+    stack.ActivateOnceShown(this);
 }
 
 void TForm::PrepareShowing() {
@@ -149,7 +120,7 @@ bool TForm::TypeDecimalSymbol(QWidget* target, const QKeyEvent* event) {
     const auto field = std::find(numberFields_.begin(), numberFields_.end(), target);
     if (field == numberFields_.end() || !*field)
         return false;
-    const char32_t separator = TApplication::DecimalSeparator();
+    const char32_t separator = UserDecimalSymbol();
     (*field)->insert(QString::fromUcs4(&separator, 1));
     return true;
 }
@@ -255,8 +226,6 @@ QWidget* TForm::NextInContainer(QWidget* from, bool forward) const {
 }
 
 bool TForm::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && isEnabled())
-        lastActivated_ = std::chrono::steady_clock::now();
     const bool handled = QWidget::event(event);
     // The focused control shows its focus from the first showing, so Enter's button is seen before any
     // key is pressed: Qt would show it only once the keyboard has moved the focus, and forgets that
@@ -280,7 +249,8 @@ void TForm::closeEvent(QCloseEvent* event) {
         ReportFailure(std::current_exception());
         return;
     }
-    if (!modalLoop_) {
+    ModalStack& stack = ModalStack::Of();
+    if (!stack.IsShowing(this)) {
         event->accept();
         emit Closed();
         return;
@@ -291,13 +261,7 @@ void TForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     closing_ = true;
     emit Closed();
-    HandFocusOver(this, owner_, [this] { hide(); });
-}
-
-void TForm::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (modalLoop_ && !event->spontaneous())
-        modalLoop_->quit();
+    stack.HandOver(this, [this] { hide(); });
 }
 
 void TForm::setVisible(bool visible) {
@@ -313,7 +277,6 @@ void TForm::setVisible(bool visible) {
         if (isMinimized())
             Unminimise();
         PrepareShowing();
-        TakeOwner();
     }
     QWidget::setVisible(visible);
 }

@@ -3,12 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 #include <vector>
 
 class QAbstractButton;
-class QEventLoop;
 class QKeyEvent;
 class QLineEdit;
 
@@ -52,8 +50,6 @@ public:
     // are read only now.
     void ReleaseNativeWindow();
 
-    std::chrono::steady_clock::time_point LastActivated() const { return lastActivated_; }
-
 signals:
     // The window has been closed by any means (after FormClose).
     void Closed();
@@ -77,13 +73,11 @@ protected:
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void PrepareShowing();
     void Unminimise();
-    void TakeOwner();
     bool TypeDecimalSymbol(QWidget* target, const QKeyEvent* event);
     QWidget* ResolveTabStop(QWidget* entry) const;
     bool IsUsable(const QWidget* control) const;
@@ -92,13 +86,9 @@ private:
 
     std::vector<QPointer<QWidget>> tabOrder_;
     std::vector<QPointer<QLineEdit>> numberFields_;
-    QEventLoop* modalLoop_ = nullptr;
-    QPointer<QWidget> owner_;
-    bool modal_ = false;
     bool closing_ = false;
     bool shownBefore_ = false;
     QPoint hiddenAt_;
-    std::chrono::steady_clock::time_point lastActivated_{};
 };
 
 } // namespace forms

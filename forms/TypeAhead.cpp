@@ -1,6 +1,6 @@
 #include "forms/TypeAhead.h"
 
-#include "forms/WindowDisabler.h"
+#include "forms/ModalStack.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,7 +9,8 @@
 namespace forms {
 
 TypeAhead::Windows TypeAhead::ProgramWindows() {
-    return {&WindowDisabler::TakesKeys, &WindowDisabler::ModalTop, &WindowDisabler::Changing,
+    return {&ModalStack::TakesKeys, [] { return ModalStack::Of().Top(); },
+            [] { return ModalStack::Of().Changing(); },
             [](QWidget* target, QKeyEvent* event) {
                 // To the control with the focus, as Qt would send it, but not through the window: while
                 // a window holds the keyboard, Qt would hand the key to that one instead.

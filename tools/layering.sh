@@ -42,4 +42,19 @@ while IFS= read -r file; do
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find calc forms windows app tests bench fuzz tools -name '*.h' -o -name '*.cpp' | sort)
+
+# Within the form layer a unit (a header with its source) may lean on another only one way: no chain of
+# includes leads back to where it started.
+edges=$(for file in forms/*.h forms/*.cpp; do
+  unit=$(basename "${file%.*}")
+  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"forms\/\([^"]*\)\.h".*/\1/p' "$file" |
+    while IFS= read -r used; do
+      [[ $used == "$unit" ]] || echo "$unit $used"
+    done
+done)
+if ! loop=$(tsort <<<"$edges" 2>&1 >/dev/null) || [[ -n $loop ]]; then
+  echo "forms/: an include cycle among these units:" >&2
+  sed -n 's/^tsort: //p' <<<"$loop" >&2
+  status=1
+fi
 exit $status

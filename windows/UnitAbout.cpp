@@ -2,8 +2,8 @@
 
 #include "forms/Controls.h"
 #include "forms/DocumentOpener.h"
+#include "forms/ModalStack.h"
 #include "forms/Panel.h"
-#include "forms/WindowDisabler.h"
 #include "windows/MakerCard.h"
 #include "windows/NSOUnit.h"
 
@@ -68,7 +68,7 @@ void TFormAbout::ManualRefused(int showing) {
     // A refusal answers the showing that asked, while it is the window on top. One that comes after the
     // user has left it would stand in a window he did not ask, or take over a message of his input:
     // the missing viewer already tells him, and F1 here asks again.
-    if (showing != showing_ || !WindowDisabler::TakesKeys(this))
+    if (showing != showing_ || !ModalStack::TakesKeys(this))
         return;
     ShowMessageWindow(QStringLiteral("Запрашиваемый документ не найден"));
 }

@@ -2,11 +2,14 @@
 // second modal showing, the error box, keyboard preview and the consumption of key releases.
 #include "GuiTest.h"
 
+#include "forms/DecimalSymbol.h"
 #include "forms/DesktopSession.h"
 #include "forms/ErrorBox.h"
 #include "forms/Form.h"
+#include "forms/ModalStack.h"
 #include "forms/Placement.h"
 #include "forms/TypeAhead.h"
+#include "forms/WindowSystem.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -103,6 +106,50 @@ struct FakeWindows {
                         onDeliver(target, event->key());
                 }};
     }
+};
+
+// A window system that hands the keyboard over through a window manager, as X11's does, with a window
+// manager the test controls: it grants an activation at once or never, and every request and modal mark
+// is kept. In place while it lives.
+class FakeWindowSystem final : public forms::WindowSystem {
+public:
+    explicit FakeWindowSystem(bool grants)
+        : grants_(grants) {}
+
+    void Activate(QWidget* window) override {
+        activated.push_back(window);
+        if (grants_)
+            window->activateWindow();
+    }
+    void SetModal(QWidget* window, bool modal) override { marks.emplace_back(window, modal); }
+    bool HasKeyboard(const QWidget* window) const override {
+        return window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
+    }
+    bool NoWindowActive() const override { return false; }
+    bool HandsKeyboardOver() const override { return true; }
+
+    std::vector<QPointer<QWidget>> activated;
+    std::vector<std::pair<QWidget*, bool>> marks;
+
+private:
+    bool grants_;
+};
+
+class FakeDesktop {
+public:
+    explicit FakeDesktop(bool grants) {
+        auto fake = std::make_unique<FakeWindowSystem>(grants);
+        system = fake.get();
+        previous_ = forms::ModalStack::Of().UseWindowSystem(std::move(fake));
+    }
+    ~FakeDesktop() { forms::ModalStack::Of().UseWindowSystem(std::move(previous_)); }
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
+
+    FakeWindowSystem* system;
+
+private:
+    std::unique_ptr<forms::WindowSystem> previous_;
 };
 
 QKeyEvent Press(int key) {
@@ -217,7 +264,7 @@ private slots:
     void separatorFromLocale() {
         QFETCH(QLocale, locale);
         QFETCH(uint, separator);
-        QCOMPARE(uint(forms::TApplication::SeparatorOf(locale)), separator);
+        QCOMPARE(uint(forms::SeparatorOf(locale)), separator);
     }
 
     // Qt hands a change of the regional settings on to every widget; the program hears of it once.
@@ -822,6 +869,111 @@ private slots:
         form.second->setFocus(Qt::OtherFocusReason);
         const QImage unfocused = form.first->grab().toImage();
         QVERIFY(focused != unfocused);
+    }
+
+    // A modal window that closes with the keyboard stays until the window manager has given the keyboard
+    // to the window below, and takes no keys meanwhile: a key typed then reaches the window below once it
+    // takes keys again. A window manager that never answers is given a second.
+    void aClosingModalWindowHandsTheKeyboardOverFirst_data() {
+        QTest::addColumn<bool>("grants");
+        QTest::newRow("the window manager activates the window below") << true;
+        QTest::newRow("the window manager never answers") << false;
+    }
+    void aClosingModalWindowHandsTheKeyboardOverFirst() {
+        QFETCH(bool, grants);
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        FakeDesktop desktop(grants);
+        bool stayedAfterClose = false, tookKeys = true;
+        std::vector<QPointer<QWidget>> askedAtClose;
+        ModalScript script;
+        script.When(&dialog, [&](QWidget* window) {
+            desktop.system->activated.clear();
+            window->close();
+            stayedAfterClose = dialog.isVisible();
+            tookKeys = forms::ModalStack::TakesKeys(&dialog);
+            askedAtClose = desktop.system->activated;
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_F5);
+        });
+        dialog.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(stayedAfterClose);
+        QVERIFY(!tookKeys);
+        QCOMPARE(askedAtClose.size(), std::size_t(1));
+        QCOMPARE(askedAtClose.front().data(), &base);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !base.keysDown.empty(); }, 2000));
+        QCOMPARE(base.keysDown, std::vector<int>{Qt::Key_F5});
+        QVERIFY(dialog.keysDown.empty());
+        // Before the hand-over the window manager was asked to take the modal mark away, so that the
+        // activation of the window below is not handed back to the dialog.
+        const auto& marks = desktop.system->marks;
+        QVERIFY(!marks.empty());
+        QCOMPARE(marks.front(), std::make_pair(static_cast<QWidget*>(&dialog), true));
+        QCOMPARE(marks.back(), std::make_pair(static_cast<QWidget*>(&dialog), false));
+    }
+
+    // A window that closes without the keyboard (the user went to another window) has nothing to hand
+    // over: it goes at once, and no activation of the window below is asked for before it has gone.
+    void aModalWindowWithoutTheKeyboardGoesAtOnce() {
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        FakeDesktop desktop(true);
+        QWidget elsewhere;
+        elsewhere.resize(100, 100);
+        bool wentElsewhere = false, goneAtOnce = false;
+        std::size_t askedBeforeGone = 1;
+        ModalScript script;
+        script.When(&dialog, [&](QWidget* window) {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            wentElsewhere = QTest::qWaitFor([&] { return elsewhere.isActiveWindow(); }, 2000);
+            desktop.system->activated.clear();
+            window->close();
+            goneAtOnce = !dialog.isVisible();
+            askedBeforeGone = desktop.system->activated.size();
+        });
+        dialog.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(wentElsewhere);
+        QVERIFY(goneAtOnce);
+        QCOMPARE(askedBeforeGone, std::size_t(0));
+    }
+
+    // The owner a modal window belongs to is the window on top when it was asked for: the one it came
+    // from, nested as deep as the showings go, and the mark goes when the window is shown on its own.
+    void aModalWindowBelongsToTheWindowItCameFrom() {
+        ProbeForm base("base"), middle("middle"), top("top");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        FakeDesktop desktop(true);
+        bool middleBelongsToBase = false, topBelongsToMiddle = false;
+        ModalScript script;
+        script
+            .When(&middle,
+                  [&](QWidget*) {
+                      middleBelongsToBase = middle.windowHandle()->transientParent() == base.windowHandle();
+                      top.ShowModal();
+                  })
+            .When(&top,
+                  [&](QWidget* window) {
+                      topBelongsToMiddle = top.windowHandle()->transientParent() == middle.windowHandle();
+                      window->close();
+                  })
+            .When(&middle, [](QWidget* window) { window->close(); });
+        middle.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(middleBelongsToBase);
+        QVERIFY(topBelongsToMiddle);
+        desktop.system->marks.clear();
+        middle.Show();
+        QVERIFY(WaitActive(&middle));
+        QCOMPARE(middle.windowHandle()->transientParent(), nullptr);
+        QCOMPARE(desktop.system->marks,
+                 (std::vector<std::pair<QWidget*, bool>>{{static_cast<QWidget*>(&middle), false}}));
+        middle.close();
     }
 
     void closingOnlyHidesAndKeepsState() {

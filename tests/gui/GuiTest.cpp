@@ -1,7 +1,7 @@
 #include "GuiTest.h"
 
 #include "forms/Form.h"
-#include "forms/WindowDisabler.h"
+#include "forms/ModalStack.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -153,7 +153,7 @@ void ModalScript::Poll() {
     }
     QWidget* window = steps_[next_].window();
     // A window on its way out (handing the keyboard on) is no step's window any more.
-    if (!window || !forms::WindowDisabler::TakesKeys(window) || !window->isActiveWindow())
+    if (!window || !forms::ModalStack::TakesKeys(window) || !window->isActiveWindow())
         return;
     Act action = steps_[next_].action;
     ++next_;

@@ -1,19 +1,17 @@
-#include "forms/X11Desktop.h"
+#include "forms/X11WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
-#ifdef CENTROVKA_XCB
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
-#endif
 
 namespace forms {
 
-#ifdef CENTROVKA_XCB
 namespace {
 
 struct FreeDeleter {
@@ -22,8 +20,6 @@ struct FreeDeleter {
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_connection_t* Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
@@ -48,18 +44,21 @@ std::vector<xcb_atom_t> States(xcb_connection_t* connection, xcb_window_t window
 }
 
 } // namespace
-#endif
 
-void SetModalHint(QWidget* window, bool modal) {
-#ifdef CENTROVKA_XCB
+void X11WindowSystem::Activate(QWidget* window) {
+    // Qt sends _NET_ACTIVE_WINDOW as an application's request, with the time of the user's last input.
+    window->activateWindow();
+}
+
+void X11WindowSystem::SetModal(QWidget* window, bool modal) {
     xcb_connection_t* connection = Connection();
     if (!connection || !window)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
     const xcb_atom_t modalState = Atom(connection, "_NET_WM_STATE_MODAL");
-    if (!window->isVisible()) {
-        // A withdrawn window's state is the client's to write.
+    if (!window->windowHandle()->isVisible()) {
+        // A withdrawn window's state is the client's to write; Qt keeps it when it maps the window.
         std::vector<xcb_atom_t> states = States(connection, id, state);
         std::erase(states, modalState);
         if (modal)
@@ -67,6 +66,7 @@ void SetModalHint(QWidget* window, bool modal) {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                             static_cast<uint32_t>(states.size()), states.data());
     } else {
+        // A mapped one's is the window manager's: it is asked.
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
@@ -80,36 +80,28 @@ void SetModalHint(QWidget* window, bool modal) {
                        reinterpret_cast<const char*>(&message));
     }
     xcb_flush(connection);
-#else
-    (void)window;
-    (void)modal;
-#endif
 }
 
-bool HasKeyboardNow(const QWidget* window) {
-#ifdef CENTROVKA_XCB
-    if (xcb_connection_t* connection = Connection(); connection && window && window->internalWinId()) {
-        const Reply<xcb_get_input_focus_reply_t> reply(
-            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        return reply && reply->focus == static_cast<xcb_window_t>(window->internalWinId());
-    }
-#endif
-    return window && window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
+bool X11WindowSystem::HasKeyboard(const QWidget* window) const {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window || !window->internalWinId())
+        return false;
+    const Reply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return reply && reply->focus == static_cast<xcb_window_t>(window->internalWinId());
 }
 
-bool DesktopHasNoActiveWindow() {
-#ifdef CENTROVKA_XCB
-    if (xcb_connection_t* connection = Connection()) {
-        const xcb_atom_t active = Atom(connection, "_NET_ACTIVE_WINDOW");
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, Root(connection), active, XCB_ATOM_WINDOW, 0, 1),
-            nullptr));
-        if (!reply || reply->format != 32 || reply->type != XCB_ATOM_WINDOW || reply->value_len != 1)
-            return false;
-        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())) == XCB_WINDOW_NONE;
-    }
-#endif
-    return false;
+bool X11WindowSystem::NoWindowActive() const {
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return false;
+    const xcb_atom_t active = Atom(connection, "_NET_ACTIVE_WINDOW");
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, Root(connection), active, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_WINDOW || reply->value_len != 1)
+        return false;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())) == XCB_WINDOW_NONE;
 }
 
 } // namespace forms

@@ -1,0 +1,326 @@
+#include "forms/ModalStack.h"
+
+#include "forms/QtWindowSystem.h"
+#ifdef CENTROVKA_XCB
+#include "forms/X11WindowSystem.h"
+#endif
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+// Window managers answer an activation within milliseconds, also on a busy machine; this only bounds one
+// that never does.
+constexpr auto kHandOverLimit = std::chrono::seconds(1);
+// A loss of the keyboard this soon after the program's request answers it; later ones are the user's.
+constexpr auto kAnswerWithin = std::chrono::seconds(1);
+// Long enough for the window manager to have finished the change of focus it was making, and for Qt to
+// have read the window states it reported.
+constexpr auto kSettle = std::chrono::milliseconds(250);
+
+std::unique_ptr<WindowSystem> PlatformWindowSystem() {
+#ifdef CENTROVKA_XCB
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return std::make_unique<X11WindowSystem>();
+#endif
+    return std::make_unique<QtWindowSystem>();
+}
+
+} // namespace
+
+QWidget* TopLevelOf(const QWindow* window) {
+    if (!window)
+        return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            return widget;
+    return nullptr;
+}
+
+ModalStack& ModalStack::Of() {
+    if (auto* stack = qApp->findChild<ModalStack*>(QString(), Qt::FindDirectChildrenOnly))
+        return *stack;
+    return *new ModalStack(qApp);
+}
+
+ModalStack::ModalStack(QObject* parent)
+    : QObject(parent)
+    , system_(PlatformWindowSystem()) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &ModalStack::Due);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &ModalStack::FocusChanged);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            ReleaseHold();
+    });
+}
+
+ModalStack::~ModalStack() = default;
+
+std::unique_ptr<WindowSystem> ModalStack::UseWindowSystem(std::unique_ptr<WindowSystem> system) {
+    std::swap(system, system_);
+    return system;
+}
+
+ModalStack::Showing* ModalStack::Find(const QWidget* window) const {
+    const auto found = std::find_if(showings_.rbegin(), showings_.rend(),
+                                    [window](const auto& showing) { return showing->window == window; });
+    return found != showings_.rend() ? found->get() : nullptr;
+}
+
+bool ModalStack::IsShowing(const QWidget* window) const {
+    return window && Find(window);
+}
+
+QWidget* ModalStack::OwnerFor(const QWidget* window, const std::vector<Disabled>& disabled) const {
+    // The innermost window still shown and not going away asked for this one, whether or not the window
+    // manager has activated it yet.
+    for (auto showing = showings_.rbegin(); showing != showings_.rend(); ++showing) {
+        QWidget* candidate = (*showing)->window;
+        if (candidate && candidate != window && candidate->isVisible() && !IsHandingOver(candidate))
+            return candidate;
+    }
+    // Over the main window, or whichever window is active where several are shown.
+    QWidget* active = QApplication::activeWindow();
+    const auto isActive = [active](const Disabled& entry) {
+        return entry.window == active;
+    };
+    if (active && std::any_of(disabled.begin(), disabled.end(), isActive))
+        return active;
+    return main_ && main_ != window && main_->isVisible() ? main_.data() : nullptr;
+}
+
+void ModalStack::ShowModal(QWidget* window) {
+    auto owned = std::make_unique<Showing>();
+    Showing& showing = *owned;
+    showing.window = window;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && other->isEnabled() && other->windowType() != Qt::Popup &&
+            other->windowType() != Qt::ToolTip)
+            showing.disabled.push_back({other, other->focusWidget()});
+    }
+    showing.owner = OwnerFor(window, showing.disabled);
+    // Disabling a window makes Qt drop its focus: each keeps the control that had it (above).
+    for (const Disabled& entry : showing.disabled)
+        entry.window->setEnabled(false);
+    showings_.push_back(std::move(owned));
+
+    QEventLoop loop;
+    showing.loop = &loop;
+    window->show(); // its owner and modal mark come with the show (WindowChanged)
+    ActivateOnceShown(window);
+    if (window->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    showing.loop = nullptr;
+    if (window->isVisible())
+        window->hide();
+    Restore(showing);
+}
+
+void ModalStack::Restore(const Showing& showing) {
+    const std::vector<Disabled> disabled = showing.disabled;
+    const QPointer<QWidget> owner = showing.owner;
+    std::erase_if(showings_, [&showing](const auto& entry) { return entry.get() == &showing; });
+    for (const Disabled& entry : disabled) {
+        if (!entry.window)
+            continue;
+        entry.window->setEnabled(true);
+        if (entry.focus && entry.focus->window() == entry.window)
+            entry.focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    if (owner && owner->isVisible())
+        Activate(owner);
+}
+
+bool ModalStack::TakesKeys(const QWidget* window) {
+    return window->isVisible() && window->isEnabled() && !Of().IsHandingOver(window);
+}
+
+QWidget* ModalStack::Top() const {
+    QWidget* top = showings_.empty() ? main_.data() : showings_.back()->window.data();
+    return top && TakesKeys(top) ? top : nullptr;
+}
+
+bool ModalStack::Changing() const {
+    return std::any_of(showings_.begin(), showings_.end(),
+                       [](const auto& showing) { return !showing->window || !TakesKeys(showing->window); });
+}
+
+bool ModalStack::IsHandingOver(const QWidget* window) const {
+    return window && leaving_ && leaving_->window == window;
+}
+
+void ModalStack::HandOver(QWidget* leaving, std::function<void()> hide) {
+    if (IsHandingOver(leaving))
+        return;
+    const Showing* showing = Find(leaving);
+    QWidget* next = showing ? showing->owner.data() : nullptr;
+    // Without the keyboard, or with nothing below to hand it to (a minimised window takes no activation),
+    // the window goes at once and nothing holds the keyboard: the user types elsewhere.
+    if (!system_->HandsKeyboardOver() || !next || !next->isVisible() || next->isMinimized() ||
+        !system_->HasKeyboard(leaving)) {
+        hide();
+        return;
+    }
+    FinishHandOver(); // one at a time
+    Hold(next);
+    leaving_ = Leaving{leaving, std::move(hide), ++handOvers_};
+    // A window manager hands the activation of a window on to its modal dialog: this one is no longer.
+    system_->SetModal(leaving, false);
+    handOverLimit_ = Clock::now() + kHandOverLimit;
+    Schedule();
+    Activate(next);
+}
+
+void ModalStack::FinishHandOver() {
+    if (!leaving_)
+        return;
+    const std::function<void()> hide = std::move(leaving_->hide);
+    const bool present = !leaving_->window.isNull();
+    leaving_.reset();
+    if (present && hide)
+        hide();
+}
+
+void ModalStack::Hold(QWidget* holder) {
+    if (!holder->isVisible() || QWidget::keyboardGrabber())
+        return;
+    holder->grabKeyboard();
+    if (QWidget::keyboardGrabber() == holder)
+        holder_ = holder;
+}
+
+void ModalStack::CheckHold() {
+    if (!holder_)
+        return;
+    // Over once a window that takes keys has the keyboard: the one on top, or the holder enabled again.
+    QWidget* top = Top();
+    if (!top && TakesKeys(holder_))
+        top = holder_;
+    if (top && system_->HasKeyboard(top))
+        ReleaseHold();
+}
+
+void ModalStack::ReleaseHold() {
+    if (holder_ && QWidget::keyboardGrabber() == holder_)
+        holder_->releaseKeyboard();
+    holder_ = nullptr;
+}
+
+void ModalStack::Activate(QWidget* window) {
+    requestedAt_ = Clock::now();
+    requested_ = window;
+    system_->Activate(window);
+}
+
+void ModalStack::ActivateOnceShown(QWidget* window) {
+    if (window->windowHandle() && window->windowHandle()->isExposed())
+        Activate(window);
+}
+
+void ModalStack::Reached(const QWidget* reached) {
+    QWidget* top = Top();
+    if (!top || top == reached || (reached && TakesKeys(reached)))
+        return;
+    if (top->isMinimized())
+        top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+    top->raise();
+    Activate(top);
+}
+
+void ModalStack::WindowChanged(QWidget* window, QEvent::Type type, bool spontaneous) {
+    switch (type) {
+    case QEvent::Show:
+        // Sent before the native window is mapped: the owner and the mark are there when it appears.
+        if (spontaneous || !window->windowHandle())
+            break;
+        if (const Showing* showing = Find(window)) {
+            QWindow* owner = showing->owner ? showing->owner->windowHandle() : nullptr;
+            window->windowHandle()->setTransientParent(owner != window->windowHandle() ? owner : nullptr);
+            system_->SetModal(window, true);
+        } else if (window->windowType() == Qt::Dialog) {
+            // Once modal, now shown on its own: it belongs to no window.
+            window->windowHandle()->setTransientParent(nullptr);
+            system_->SetModal(window, false);
+        }
+        break;
+    case QEvent::Hide:
+        if (const Showing* showing = Find(window); showing && showing->loop && !spontaneous)
+            showing->loop->quit();
+        break;
+    default:
+        break;
+    }
+    CheckHold();
+}
+
+void ModalStack::FocusChanged(QWindow* focus) {
+    if (const QWidget* reached = TopLevelOf(focus))
+        Reached(reached);
+    // Finished after Qt is done with the change of focus, which still uses the leaving window; a later
+    // hand-over is not this one's to finish.
+    if (leaving_ && (!leaving_->window || focus != leaving_->window->windowHandle())) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, id = leaving_->id] {
+                if (leaving_ && leaving_->id == id)
+                    FinishHandOver();
+            },
+            Qt::QueuedConnection);
+    }
+    CheckHold();
+    if (focus)
+        settleAt_.reset();
+    else if (Clock::now() - requestedAt_ < kAnswerWithin)
+        settleAt_ = Clock::now() + kSettle;
+    Schedule();
+}
+
+void ModalStack::KeepActivation() {
+    // A window manager may grant the program's request and then leave the desktop with no active window
+    // at all, though the window on top stands on the screen: EWMH asks it to keep the focus in a window
+    // that can take it. Asked once more, once.
+    if (QGuiApplication::focusWindow())
+        return;
+    QWidget* top = Top();
+    if (!top && requested_ && TakesKeys(requested_))
+        top = requested_;
+    if (!top || top->isMinimized() || !system_->NoWindowActive())
+        return;
+    Activate(top);
+    requestedAt_ = {};
+}
+
+void ModalStack::Schedule() {
+    std::optional<Clock::time_point> next = handOverLimit_;
+    if (settleAt_ && (!next || *settleAt_ < *next))
+        next = settleAt_;
+    if (!next) {
+        timer_.stop();
+        return;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*next - Clock::now());
+    timer_.start(std::max(wait, std::chrono::milliseconds(0)));
+}
+
+void ModalStack::Due() {
+    const auto now = Clock::now();
+    if (handOverLimit_ && *handOverLimit_ <= now) {
+        handOverLimit_.reset();
+        ReleaseHold();
+        FinishHandOver();
+    }
+    if (settleAt_ && *settleAt_ <= now) {
+        settleAt_.reset();
+        KeepActivation();
+    }
+    Schedule();
+}
+
+} // namespace forms
