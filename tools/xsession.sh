@@ -30,11 +30,11 @@ xsession_wm_log=/dev/null
 xsession_profiles=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/desktop/wm" && pwd)
 
 # xsession_profile WM: reads the manager's profile into wm_* variables; false when there is none.
+# shellcheck disable=SC2034
 xsession_profile() {
     local file="$xsession_profiles/$1.sh"
     [ -f "$file" ] || { echo "xsession: no profile $file" >&2; return 1; }
     # The defaults a profile overrides; the geometry is the callers'.
-    # shellcheck disable=SC2034
     wm_command=() wm_trace=() wm_env=() wm_session_bus=false wm_settings=""
     wm_minimise_button="" wm_menu_icon="0 0" wm_close_button=""
     # shellcheck source=/dev/null

@@ -11,6 +11,7 @@
 #
 # The manual's opener is a stand-in on PATH that answers at a different pace each time (at once, after
 # 0.3 s, 1 s and 2.5 s, mostly refusing), so the late answers are soaked too and no viewer appears.
+# shellcheck source-path=SCRIPTDIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program="" driver="" artifacts="." wm=openbox pass=()
