@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # One private X session for the desktop suite, the soak, tools/looks.sh and tools/bench.sh: Xvfb on a free
-# display (it names the display itself through -displayfd, so two sessions never race for one), then,
+# display (it picks and names the display itself through -displayfd), then,
 # when asked, a window manager started as its profile in tests/desktop/wm/ says, awaited by its EWMH
 # announcement. Sourced, not run:
 #
