@@ -161,19 +161,27 @@ void ModalStack::HandOver(QWidget* leaving, std::function<void()> hide) {
         return;
     const Showing* showing = Find(leaving);
     QWidget* next = showing ? showing->owner.data() : nullptr;
-    // Without the keyboard, or with nothing below to hand it to (a minimised window takes no activation),
-    // the window goes at once and nothing holds the keyboard: the user types elsewhere.
-    if (!system_->HandsKeyboardOver() || !next || !next->isVisible() || next->isMinimized() ||
-        !system_->HasKeyboard(leaving)) {
+    // With nothing below to hand the keyboard to (a minimised window takes no activation), the window goes
+    // at once.
+    if (!system_->HandsKeyboardOver() || !next || !next->isVisible() || next->isMinimized()) {
+        hide();
+        return;
+    }
+    if (!system_->HasKeyboard(leaving)) {
+        // Shown a moment ago, the window may be getting the keyboard from the window manager right now:
+        // unmapped then, it would leave the keyboard to no window and keys typed meanwhile would be lost.
+        // While the program has the keyboard the window below holds it until a window takes it; otherwise
+        // the user types elsewhere and nothing is held.
+        if (QGuiApplication::focusWindow())
+            Hold(next);
         hide();
         return;
     }
     FinishHandOver(); // one at a time
-    Hold(next);
     leaving_ = Leaving{leaving, std::move(hide), ++handOvers_};
     // A window manager hands the activation of a window on to its modal dialog: this one is no longer.
     system_->SetModal(leaving, false);
-    handOverLimit_ = Clock::now() + kHandOverLimit;
+    limit_ = Clock::now() + kHandOverLimit;
     Schedule();
     Activate(next);
 }
@@ -192,8 +200,11 @@ void ModalStack::Hold(QWidget* holder) {
     if (!holder->isVisible() || QWidget::keyboardGrabber())
         return;
     holder->grabKeyboard();
-    if (QWidget::keyboardGrabber() == holder)
-        holder_ = holder;
+    if (QWidget::keyboardGrabber() != holder)
+        return;
+    holder_ = holder;
+    limit_ = Clock::now() + kHandOverLimit;
+    Schedule();
 }
 
 void ModalStack::CheckHold() {
@@ -298,7 +309,7 @@ void ModalStack::KeepActivation() {
 }
 
 void ModalStack::Schedule() {
-    std::optional<Clock::time_point> next = handOverLimit_;
+    std::optional<Clock::time_point> next = limit_;
     if (settleAt_ && (!next || *settleAt_ < *next))
         next = settleAt_;
     if (!next) {
@@ -311,8 +322,8 @@ void ModalStack::Schedule() {
 
 void ModalStack::Due() {
     const auto now = Clock::now();
-    if (handOverLimit_ && *handOverLimit_ <= now) {
-        handOverLimit_.reset();
+    if (limit_ && *limit_ <= now) {
+        limit_.reset();
         ReleaseHold();
         FinishHandOver();
     }

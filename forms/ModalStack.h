@@ -113,11 +113,13 @@ private:
     std::vector<std::unique_ptr<Showing>> showings_;
     std::optional<Leaving> leaving_;
     unsigned handOvers_ = 0;
-    // The window below holds the keyboard through Qt's grab while the window on top hands it over: keys
-    // typed in that moment would otherwise fall to no window where the window manager lags behind.
+    // The window below holds the keyboard through Qt's grab while a window that may be getting it goes
+    // away: keys typed in that moment would otherwise fall to no window. Only then: a window manager may
+    // not follow a change of focus made during a grab (ICCCM leaves such focus events to the grabbing
+    // client), and would lose track of the active window.
     QPointer<QWidget> holder_;
     // When the hand-over and the hold give up on the window system.
-    std::optional<Clock::time_point> handOverLimit_;
+    std::optional<Clock::time_point> limit_;
     // When to look whether the desktop was left with no active window after the program's request.
     std::optional<Clock::time_point> settleAt_;
     Clock::time_point requestedAt_{};

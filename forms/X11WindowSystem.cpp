@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -91,17 +92,22 @@ bool X11WindowSystem::HasKeyboard(const QWidget* window) const {
     return reply && reply->focus == static_cast<xcb_window_t>(window->internalWinId());
 }
 
-bool X11WindowSystem::NoWindowActive() const {
+std::optional<unsigned> X11WindowSystem::ActiveWindow() const {
     xcb_connection_t* connection = Connection();
     if (!connection)
-        return false;
+        return std::nullopt;
     const xcb_atom_t active = Atom(connection, "_NET_ACTIVE_WINDOW");
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, Root(connection), active, XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_WINDOW || reply->value_len != 1)
-        return false;
-    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())) == XCB_WINDOW_NONE;
+        return std::nullopt;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+bool X11WindowSystem::NoWindowActive() const {
+    const std::optional<xcb_window_t> active = ActiveWindow();
+    return active && *active == XCB_WINDOW_NONE;
 }
 
 } // namespace forms

@@ -2,6 +2,8 @@
 
 #include "forms/WindowSystem.h"
 
+#include <optional>
+
 namespace forms {
 
 // The window system of an X11 desktop, spoken through its window manager's protocol (EWMH, ICCCM).
@@ -18,6 +20,10 @@ public:
     bool HasKeyboard(const QWidget* window) const override;
     bool NoWindowActive() const override;
     bool HandsKeyboardOver() const override { return true; }
+
+private:
+    // The root's _NET_ACTIVE_WINDOW; nothing where the window manager keeps none.
+    std::optional<unsigned> ActiveWindow() const;
 };
 
 } // namespace forms
