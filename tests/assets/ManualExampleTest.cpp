@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -418,16 +419,44 @@ TEST_F(ManualThermalGrowth, WorkedExampleFollowsTheRuleItTeaches) {
     EXPECT_TRUE(Contains(text, "на " + Prose(std::abs(example.Target())) + direction)) << text;
 }
 
-TEST_F(ManualThermalGrowth, GrowthOfTheExampleExceedsEveryToleranceAsTheTextSays) {
+TEST_F(ManualThermalGrowth, OperatingMisalignmentIsWeighedAgainstTheToleranceTable) {
+    // What runs out of line is the difference of the two growths, not the pump's growth alone: "валы …
+    // в работе разойдутся на |Δ| = 0,16 мм, а для двигателя 1500 об/мин допустимо смещение 0,09 мм".
     const ThermalExample example = Example();
-    ASSERT_TRUE(Contains(TextAfterMarker(source_, "thermal:example"), "больше любого допуска"));
+    const std::string text = TextAfterMarker(source_, "thermal:example");
+    std::smatch weighed;
+    ASSERT_TRUE(std::regex_search(
+        text, weighed,
+        std::regex(
+            R"(разойдутся на \|Δ\| = (\S+) мм, а для двигателя (\d+) об/мин допустимо смещение (\S+) мм)")))
+        << text;
+    EXPECT_EQ(weighed[1].str(), Prose(std::abs(example.Target())));
+
     const std::vector<Row> rows = TableAfterMarker(source_, "tolerances");
     ASSERT_GE(rows.size(), 2u);
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        for (std::size_t column = 1; column < rows[i].size(); ++column)
-            EXPECT_LT(Number(rows[i][column]), example.stationaryGrowth)
-                << rows[i][0] << " об/мин, " << rows[0][column];
+    const std::size_t offset = ColumnOf(rows[0], "Смещение, мм: допустимо");
+    const auto row =
+        std::find_if(rows.begin() + 1, rows.end(), [&](const Row& r) { return r.at(0) == weighed[2].str(); });
+    ASSERT_NE(row, rows.end()) << "no row for " << weighed[2] << " об/мин";
+    EXPECT_EQ(Number(weighed[3]), Number(row->at(offset)));
+    // The text says the machines would run out of tolerance: the misalignment must exceed the row.
+    EXPECT_GT(std::abs(example.Target()), Number(row->at(offset)));
+    EXPECT_TRUE(Contains(text, "вне допуска")) << text;
+}
+
+TEST_F(ManualThermalGrowth, HeightsAreTurnedIntoMetresForTheRule) {
+    // "H = 400 мм = 0,4 м": the rule takes metres, the table gives millimetres.
+    const ThermalExample example = Example();
+    const std::string text = TextAfterMarker(source_, "thermal:example");
+    const std::regex conversion(R"(H = (\d+) мм = (\S+) м)");
+    std::vector<double> heights;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), conversion); it != std::sregex_iterator();
+         ++it) {
+        EXPECT_DOUBLE_EQ(Number((*it)[2]), Number((*it)[1]) / 1000.0) << (*it)[0];
+        heights.push_back(Number((*it)[1]));
     }
+    ASSERT_FALSE(heights.empty()) << "the text turns no height into metres";
+    EXPECT_DOUBLE_EQ(heights.front(), example.stationaryHeight);
 }
 
 TEST_F(ManualThermalGrowth, ColdOffsetIsAppliedToTheExamplesCorrections) {
