@@ -510,6 +510,77 @@ TEST_F(ManualExample, FaceReadingErrorIsMultipliedAsTheTextSays) {
     EXPECT_EQ(shift[2].str(), Prose(std::abs(moved)));
 }
 
+TEST_F(ManualExample, ToleranceExampleWorksFromTheTargetAndTheTable) {
+    // §7.5 works out misalignment at the coupling from the variant "2" example's corrections, the target
+    // being alignment (0): z = Z − Zцель, then the angle and the offset at the coupling's middle.
+    const std::string text = TextAfterMarker(source_, "tolerances");
+    const calc::AlignmentInput input = Input("example2");
+    const calc::AlignmentResult printed = calc::ComputeAlignment(input);
+    // The reader works with what the program prints.
+    const auto shown = [](double value) {
+        return Number(calc::FormatCorrection(value));
+    };
+    const double z1 = shown(printed.Z1);
+    const double z2 = shown(printed.Z2);
+    const double y1 = shown(printed.Y1);
+    const double y2 = shown(printed.Y2);
+    const double span = input.L2 - input.L1;
+
+    std::smatch length;
+    ASSERT_TRUE(std::regex_search(text, length, std::regex(R"(цели 0 \(соосность\) и Lм = (\d+) мм)")))
+        << text;
+    const double coupling = Number(length[1]);
+
+    std::smatch angle;
+    ASSERT_TRUE(std::regex_search(
+        text, angle,
+        std::regex(R"(излом по вертикали и по горизонтали (\S+) × 100 / (\d+) = (\S+) мм на 100 мм)")))
+        << text;
+    EXPECT_EQ(angle[1].str(), Prose(std::abs(z2 - z1)));
+    EXPECT_EQ(angle[1].str(), Prose(std::abs(y2 - y1)));
+    EXPECT_DOUBLE_EQ(Number(angle[2]), span);
+    const double angleValue = std::abs(z2 - z1) * 100 / span;
+    EXPECT_EQ(angle[3].str(), Prose(angleValue));
+
+    std::smatch vertical;
+    ASSERT_TRUE(std::regex_search(text, vertical,
+                                  std::regex(R"(по вертикали \|(\S+) − (\S+) × (\d+) / (\d+)\| = (\S+) мм)")))
+        << text;
+    EXPECT_EQ(vertical[1].str(), Prose(z1));
+    EXPECT_EQ(vertical[2].str(), Prose(z2 - z1));
+    EXPECT_DOUBLE_EQ(Number(vertical[3]), coupling);
+    EXPECT_DOUBLE_EQ(Number(vertical[4]), span);
+    const double verticalOffset = std::abs(z1 - (z2 - z1) * coupling / span);
+    EXPECT_EQ(vertical[5].str(), Prose(verticalOffset));
+
+    std::smatch horizontal;
+    ASSERT_TRUE(
+        std::regex_search(text, horizontal, std::regex(R"(по горизонтали \|(\S+) − (\S+)\| = (\S+) мм)")))
+        << text;
+    EXPECT_EQ(horizontal[1].str(), Prose(y1));
+    EXPECT_EQ(horizontal[2].str(), Prose((y2 - y1) * coupling / span));
+    const double horizontalOffset = std::abs(y1 - (y2 - y1) * coupling / span);
+    EXPECT_EQ(horizontal[3].str(), Prose(horizontalOffset));
+
+    // "Для 1500 об/мин излом и вертикальное смещение в допуске, горизонтальное смещение — нет".
+    std::smatch verdict;
+    ASSERT_TRUE(std::regex_search(
+        text, verdict,
+        std::regex(
+            R"(Для (\d+) об/мин излом и вертикальное смещение в допуске, горизонтальное смещение — нет)")))
+        << text;
+    const std::vector<Row> rows = TableAfterMarker(source_, "tolerances");
+    ASSERT_GE(rows.size(), 2u);
+    const auto row =
+        std::find_if(rows.begin() + 1, rows.end(), [&](const Row& r) { return r.at(0) == verdict[1].str(); });
+    ASSERT_NE(row, rows.end());
+    const double offsetLimit = Number(row->at(ColumnOf(rows[0], "Смещение, мм: допустимо")));
+    const double angleLimit = Number(row->at(ColumnOf(rows[0], "Излом, мм на 100 мм: допустимо")));
+    EXPECT_LE(angleValue, angleLimit);
+    EXPECT_LE(verticalOffset, offsetLimit);
+    EXPECT_GT(horizontalOffset, offsetLimit);
+}
+
 TEST_F(ManualExample, ToleranceTableTightensWithSpeedAndHasThe60HzRow) {
     const std::vector<Row> rows = TableAfterMarker(source_, "tolerances");
     ASSERT_GE(rows.size(), 7u) << "a header and at least six speeds";
