@@ -111,6 +111,17 @@ protected:
         return it == pageNumbers_.end() ? 0 : it->second;
     }
 
+    // Every chapter and section of the outline in order, with the page it opens.
+    std::vector<std::pair<std::string, int>> Headings() {
+        std::vector<std::pair<std::string, int>> headings;
+        for (QPDFOutlineObjectHelper& chapter : QPDFOutlineDocumentHelper(pdf_).getTopLevelOutlines()) {
+            headings.emplace_back(chapter.getTitle(), PageOf(chapter.getDest()));
+            for (QPDFOutlineObjectHelper& section : chapter.getKids())
+                headings.emplace_back(section.getTitle(), PageOf(section.getDest()));
+        }
+        return headings;
+    }
+
     QPDF pdf_;
     std::map<QPDFObjGen, int> pageNumbers_;
 };
@@ -362,12 +373,7 @@ TEST_F(ManualPdf, NoHeadingIsLeftAtTheFootOfAPage) {
     // A heading needs at least two lines of what it heads below it on its page.
     const double bottom = (page_geometry::kPageHeightMm - page_geometry::kBottomMm) * kPointsPerMm;
     const std::vector<LaidOutPage> pages = LaidOutPages();
-    std::vector<std::pair<std::string, int>> headings;
-    for (QPDFOutlineObjectHelper& chapter : QPDFOutlineDocumentHelper(pdf_).getTopLevelOutlines()) {
-        headings.emplace_back(chapter.getTitle(), PageOf(chapter.getDest()));
-        for (QPDFOutlineObjectHelper& section : chapter.getKids())
-            headings.emplace_back(section.getTitle(), PageOf(section.getDest()));
-    }
+    const std::vector<std::pair<std::string, int>> headings = Headings();
     ASSERT_GE(headings.size(), 40u);
     for (const auto& [title, number] : headings) {
         SCOPED_TRACE(title);
@@ -392,12 +398,7 @@ TEST_F(ManualPdf, NoHeadingIsLeftAtTheFootOfAPage) {
 class ManualSection : public ManualPdf {
 protected:
     std::string SectionText(const std::string& title) {
-        std::vector<std::pair<std::string, int>> headings;
-        for (QPDFOutlineObjectHelper& chapter : QPDFOutlineDocumentHelper(pdf_).getTopLevelOutlines()) {
-            headings.emplace_back(chapter.getTitle(), PageOf(chapter.getDest()));
-            for (QPDFOutlineObjectHelper& section : chapter.getKids())
-                headings.emplace_back(section.getTitle(), PageOf(section.getDest()));
-        }
+        const std::vector<std::pair<std::string, int>> headings = Headings();
         const auto it = std::find_if(headings.begin(), headings.end(),
                                      [&](const auto& heading) { return heading.first == title; });
         if (it == headings.end()) {
