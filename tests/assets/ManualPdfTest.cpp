@@ -257,15 +257,19 @@ TEST_F(ManualPdf, ShortExpressionsAreNeverBrokenAcrossLines) {
         << "a line breaks after the sign: " << split.str();
 }
 
-TEST_F(ManualPdf, NoLineOpensWithADash) {
-    // A dash or minus that opens a line reads as a list item or a negative number.
+TEST_F(ManualPdf, NoLineOpensWithADashOrEndsWithAOneLetterWord) {
+    // A dash or minus that opens a line reads as a list item or a negative number; a one-letter word
+    // ("в", "«с") left at the end of a line is torn from the word it belongs to.
     const ToolRun run = RunTool(std::string(PDFTOTEXT) + " \"" + MANUAL_PDF + "\" -");
     ASSERT_EQ(run.status, 0) << run.err;
+    const std::regex opening("^(—|–|−)( |$)");
+    const std::regex closing("(^| |«)(в|к|с|у|о|и|а|В|К|С|У|О|И|А)$");
     std::istringstream lines(run.out);
     int checked = 0;
     for (std::string line; std::getline(lines, line); ++checked) {
-        line = std::regex_replace(line, std::regex(R"(^[ \f]+)"), "");
-        EXPECT_FALSE(std::regex_search(line, std::regex("^(—|–|−)( |$)"))) << line;
+        line = std::regex_replace(line, std::regex(R"(^[ \f]+|[ \f]+$)"), "");
+        EXPECT_FALSE(std::regex_search(line, opening)) << line;
+        EXPECT_FALSE(std::regex_search(line, closing)) << line;
     }
     EXPECT_GT(checked, 1000);
 }

@@ -107,6 +107,9 @@ void ManualDocument::KeepExpressionsTogether() {
                                           QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression hyphen(QStringLiteral(R"((?<!\w)\w{1,3}-(?=\w))"),
                                            QRegularExpression::UseUnicodePropertiesOption);
+    // A one-letter word ("в", "с", "«с поправкой»") does not end a line, as Russian typesetting has it.
+    static const QRegularExpression shortWord(QStringLiteral(R"((?<!\w)[вксуоиаВКСУОИА]( )(?=\S))"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression relation(QStringLiteral(R"(( )[=≈+]( )(?=\S))"));
     static const QRegularExpression dash(QStringLiteral(R"(( )[—–−])"));
     const QChar joiner(0x2060);
@@ -145,6 +148,8 @@ void ManualDocument::KeepExpressionsTogether() {
             noBreakAt(int(match.capturedStart(2)));
         }
         for (auto it = dash.globalMatch(text); it.hasNext();)
+            noBreakAt(int(it.next().capturedStart(1)));
+        for (auto it = shortWord.globalMatch(text); it.hasNext();)
             noBreakAt(int(it.next().capturedStart(1)));
         // A space can be matched by two rules ("|Z − Δ|"): replace it once, and insert before the
         // replacements at the same place, so that every position still names its own character.
