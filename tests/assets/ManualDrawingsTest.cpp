@@ -1,6 +1,7 @@
 // The drawings of the user manual as they print: every label at least 8 pt high on paper. The size a label
 // prints at is its font size in the drawing's units times the scale the manual places the drawing at, which
-// follows from the width the manual's text asks for and the page the generator lays it on.
+// follows from the width the manual's text asks for and the page the generator lays it on. And what the
+// drawings say where the manual's text depends on it.
 
 #include "tools/manualgen/PageGeometry.h"
 
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -179,6 +181,38 @@ TEST(ManualDrawingLabels, NoLabelPrintsBelowEightPoints) {
         EXPECT_GE(smallest->size * pointsPerUnit, kSmallestLabel)
             << "\"" << smallest->text.toStdString() << "\" prints at " << smallest->size * pointsPerUnit
             << " pt";
+    }
+}
+
+// The words of a drawing in the order they stand in its source.
+std::string DrawingText(const QString& file) {
+    std::string text;
+    for (const Label& label : ReadDrawing(ReadSvg(file)).labels)
+        text += (text.empty() ? "" : " ") + label.text.toStdString();
+    return text;
+}
+
+TEST(ManualDrawingTexts, SetUpDrawingsNameTheSidesAsSeenFromTheMotor) {
+    // "Far" and "near" hold only for a reader standing on one side of the baseplate; from the other side
+    // they turn every horizontal move round. The set-up drawings, which are also the program's hint
+    // pictures, name the sides from a fixed place: looking from the motor at the coupling.
+    for (const char* file : {"ctnr-1.svg", "ctnr-3.svg"}) {
+        SCOPED_TRACE(file);
+        const std::string text = DrawingText(QString::fromLatin1(file));
+        for (const char* said : {"2 — справа", "4 — слева", "от двигателя на муфту"})
+            EXPECT_NE(text.find(said), std::string::npos) << said << " in: " << text;
+        for (const char* gone : {"дальн", "ближн"})
+            EXPECT_EQ(text.find(gone), std::string::npos) << gone << " in: " << text;
+    }
+}
+
+TEST(ManualDrawingTexts, PositionDrawingsLeaveTheZeroToAnyPosition) {
+    // Zeroing may be done at any position; a drawing that states R1 = A1 = 0 contradicts the text.
+    for (const char* file : {"poz1.svg", "poz2.svg", "poz3.svg", "poz4.svg"}) {
+        SCOPED_TRACE(file);
+        const std::string text = DrawingText(QString::fromLatin1(file));
+        EXPECT_EQ(text.find("R1 = A1 = 0"), std::string::npos) << text;
+        EXPECT_NE(text.find("любом"), std::string::npos) << text;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -418,16 +419,44 @@ TEST_F(ManualThermalGrowth, WorkedExampleFollowsTheRuleItTeaches) {
     EXPECT_TRUE(Contains(text, "на " + Prose(std::abs(example.Target())) + direction)) << text;
 }
 
-TEST_F(ManualThermalGrowth, GrowthOfTheExampleExceedsEveryToleranceAsTheTextSays) {
+TEST_F(ManualThermalGrowth, OperatingMisalignmentIsWeighedAgainstTheToleranceTable) {
+    // What runs out of line is the difference of the two growths, not the pump's growth alone: "валы …
+    // в работе разойдутся на |Δ| = 0,16 мм, а для двигателя 1500 об/мин допустимо смещение 0,09 мм".
     const ThermalExample example = Example();
-    ASSERT_TRUE(Contains(TextAfterMarker(source_, "thermal:example"), "больше любого допуска"));
+    const std::string text = TextAfterMarker(source_, "thermal:example");
+    std::smatch weighed;
+    ASSERT_TRUE(std::regex_search(
+        text, weighed,
+        std::regex(
+            R"(разойдутся на \|Δ\| = (\S+) мм, а для двигателя (\d+) об/мин допустимо смещение (\S+) мм)")))
+        << text;
+    EXPECT_EQ(weighed[1].str(), Prose(std::abs(example.Target())));
+
     const std::vector<Row> rows = TableAfterMarker(source_, "tolerances");
     ASSERT_GE(rows.size(), 2u);
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        for (std::size_t column = 1; column < rows[i].size(); ++column)
-            EXPECT_LT(Number(rows[i][column]), example.stationaryGrowth)
-                << rows[i][0] << " об/мин, " << rows[0][column];
+    const std::size_t offset = ColumnOf(rows[0], "Смещение, мм: допустимо");
+    const auto row =
+        std::find_if(rows.begin() + 1, rows.end(), [&](const Row& r) { return r.at(0) == weighed[2].str(); });
+    ASSERT_NE(row, rows.end()) << "no row for " << weighed[2] << " об/мин";
+    EXPECT_EQ(Number(weighed[3]), Number(row->at(offset)));
+    // The text says the machines would run out of tolerance: the misalignment must exceed the row.
+    EXPECT_GT(std::abs(example.Target()), Number(row->at(offset)));
+    EXPECT_TRUE(Contains(text, "вне допуска")) << text;
+}
+
+TEST_F(ManualThermalGrowth, HeightsAreTurnedIntoMetresForTheRule) {
+    // "H = 400 мм = 0,4 м": the rule takes metres, the table gives millimetres.
+    const ThermalExample example = Example();
+    const std::string text = TextAfterMarker(source_, "thermal:example");
+    const std::regex conversion(R"(H = (\d+) мм = (\S+) м)");
+    std::vector<double> heights;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), conversion); it != std::sregex_iterator();
+         ++it) {
+        EXPECT_DOUBLE_EQ(Number((*it)[2]), Number((*it)[1]) / 1000.0) << (*it)[0];
+        heights.push_back(Number((*it)[1]));
     }
+    ASSERT_FALSE(heights.empty()) << "the text turns no height into metres";
+    EXPECT_DOUBLE_EQ(heights.front(), example.stationaryHeight);
 }
 
 TEST_F(ManualThermalGrowth, ColdOffsetIsAppliedToTheExamplesCorrections) {
@@ -479,6 +508,77 @@ TEST_F(ManualExample, FaceReadingErrorIsMultipliedAsTheTextSays) {
     misread.A1 += Number(shift[1]);
     const double moved = calc::ComputeAlignment(misread).Z2 - calc::ComputeAlignment(input).Z2;
     EXPECT_EQ(shift[2].str(), Prose(std::abs(moved)));
+}
+
+TEST_F(ManualExample, ToleranceExampleWorksFromTheTargetAndTheTable) {
+    // §7.5 works out misalignment at the coupling from the variant "2" example's corrections, the target
+    // being alignment (0): z = Z − Zцель, then the angle and the offset at the coupling's middle.
+    const std::string text = TextAfterMarker(source_, "tolerances");
+    const calc::AlignmentInput input = Input("example2");
+    const calc::AlignmentResult printed = calc::ComputeAlignment(input);
+    // The reader works with what the program prints.
+    const auto shown = [](double value) {
+        return Number(calc::FormatCorrection(value));
+    };
+    const double z1 = shown(printed.Z1);
+    const double z2 = shown(printed.Z2);
+    const double y1 = shown(printed.Y1);
+    const double y2 = shown(printed.Y2);
+    const double span = input.L2 - input.L1;
+
+    std::smatch length;
+    ASSERT_TRUE(std::regex_search(text, length, std::regex(R"(цели 0 \(соосность\) и Lм = (\d+) мм)")))
+        << text;
+    const double coupling = Number(length[1]);
+
+    std::smatch angle;
+    ASSERT_TRUE(std::regex_search(
+        text, angle,
+        std::regex(R"(излом по вертикали и по горизонтали (\S+) × 100 / (\d+) = (\S+) мм на 100 мм)")))
+        << text;
+    EXPECT_EQ(angle[1].str(), Prose(std::abs(z2 - z1)));
+    EXPECT_EQ(angle[1].str(), Prose(std::abs(y2 - y1)));
+    EXPECT_DOUBLE_EQ(Number(angle[2]), span);
+    const double angleValue = std::abs(z2 - z1) * 100 / span;
+    EXPECT_EQ(angle[3].str(), Prose(angleValue));
+
+    std::smatch vertical;
+    ASSERT_TRUE(std::regex_search(text, vertical,
+                                  std::regex(R"(по вертикали \|(\S+) − (\S+) × (\d+) / (\d+)\| = (\S+) мм)")))
+        << text;
+    EXPECT_EQ(vertical[1].str(), Prose(z1));
+    EXPECT_EQ(vertical[2].str(), Prose(z2 - z1));
+    EXPECT_DOUBLE_EQ(Number(vertical[3]), coupling);
+    EXPECT_DOUBLE_EQ(Number(vertical[4]), span);
+    const double verticalOffset = std::abs(z1 - (z2 - z1) * coupling / span);
+    EXPECT_EQ(vertical[5].str(), Prose(verticalOffset));
+
+    std::smatch horizontal;
+    ASSERT_TRUE(
+        std::regex_search(text, horizontal, std::regex(R"(по горизонтали \|(\S+) − (\S+)\| = (\S+) мм)")))
+        << text;
+    EXPECT_EQ(horizontal[1].str(), Prose(y1));
+    EXPECT_EQ(horizontal[2].str(), Prose((y2 - y1) * coupling / span));
+    const double horizontalOffset = std::abs(y1 - (y2 - y1) * coupling / span);
+    EXPECT_EQ(horizontal[3].str(), Prose(horizontalOffset));
+
+    // "Для 1500 об/мин излом и вертикальное смещение в допуске, горизонтальное смещение — нет".
+    std::smatch verdict;
+    ASSERT_TRUE(std::regex_search(
+        text, verdict,
+        std::regex(
+            R"(Для (\d+) об/мин излом и вертикальное смещение в допуске, горизонтальное смещение — нет)")))
+        << text;
+    const std::vector<Row> rows = TableAfterMarker(source_, "tolerances");
+    ASSERT_GE(rows.size(), 2u);
+    const auto row =
+        std::find_if(rows.begin() + 1, rows.end(), [&](const Row& r) { return r.at(0) == verdict[1].str(); });
+    ASSERT_NE(row, rows.end());
+    const double offsetLimit = Number(row->at(ColumnOf(rows[0], "Смещение, мм: допустимо")));
+    const double angleLimit = Number(row->at(ColumnOf(rows[0], "Излом, мм на 100 мм: допустимо")));
+    EXPECT_LE(angleValue, angleLimit);
+    EXPECT_LE(verticalOffset, offsetLimit);
+    EXPECT_GT(horizontalOffset, offsetLimit);
 }
 
 TEST_F(ManualExample, ToleranceTableTightensWithSpeedAndHasThe60HzRow) {

@@ -35,6 +35,8 @@ const QColor kNoteAccent(0xe0, 0xa2, 0x1b);
 constexpr qreal kNotePadding = 7;
 // Extra space between the lines of body text, in pixels at 96 dpi.
 constexpr qreal kLeading = 2.5;
+// Room above and below the text of a form's row, where the reader writes by hand.
+constexpr qreal kFormRowPadding = 3.5;
 
 struct HeadingStyle {
     qreal pointSize;
@@ -85,17 +87,31 @@ ManualDocument::ManualDocument(const QString& markdown, SvgObjectHandler& drawin
     ApplyPageBreaks();
     ApplyStyle();
     StyleTables();
+    ShrinkJoiners();
     Paginate();
+    SplitBlocksAtPageBreaks();
 }
 
 void ManualDocument::KeepExpressionsTogether() {
-    // Qt may break a line after "|" and after a dash, and at any space: "|Z − Δ|" would then end a line
-    // with a lone bar, "1–2 мм" with "1–". A word joiner after the opening bar and after a dash between
-    // figures, and no-break spaces inside the bars and before a unit ("0,5 мм", "«R3, мм»"), keep such
-    // expressions whole.
+    // Qt may break a line after "|", "/" and a hyphen, after a dash, and at any space: "|Z − Δ|" would
+    // then end a line with a lone bar, "1–2 мм" with "1–", "об/мин" with "об/", "R3 = −0,10" with "=",
+    // and a dash could open a line. A word joiner after the opening bar, after a dash between figures,
+    // after a slash inside a word and after a short first part of a hyphenated word ("из-под"), and
+    // no-break spaces inside the bars, before a unit ("0,5 мм", "«R3, мм»"), around "=", "≈" and "+"
+    // and before a dash keep such expressions whole.
     static const QRegularExpression absolute(QStringLiteral(R"(\|(?=\S)[^|\n]{1,24}?(?<=\S)\|)"));
     static const QRegularExpression range(QStringLiteral(R"(\d[–—]\d)"));
     static const QRegularExpression unit(QStringLiteral(R"(\d,?( )(?:мм|°C|об/мин)(?!\w))"));
+    // \w takes Cyrillic letters only with Unicode properties on.
+    static const QRegularExpression slash(QStringLiteral(R"((?<=\w)/(?=\w))"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression hyphen(QStringLiteral(R"((?<!\w)\w{1,3}-(?=\w))"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    // A one-letter word ("в", "с", "«с поправкой»") does not end a line, as Russian typesetting has it.
+    static const QRegularExpression shortWord(QStringLiteral(R"((?<!\w)[вксуоиаВКСУОИА]( )(?=\S))"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression relation(QStringLiteral(R"(( )[=≈+]( )(?=\S))"));
+    static const QRegularExpression dash(QStringLiteral(R"(( )[—–−])"));
     const QChar joiner(0x2060);
     const QChar noBreakSpace(0x00A0);
 
@@ -107,20 +123,45 @@ void ManualDocument::KeepExpressionsTogether() {
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         QList<Edit> edits;
+        const auto noBreakAt = [&](int position) {
+            edits.append({position, true, noBreakSpace});
+        };
         for (auto it = absolute.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             edits.append({int(match.capturedStart()) + 1, false, joiner});
             for (int i = int(match.capturedStart()); i < match.capturedEnd(); ++i) {
                 if (text[i] == QLatin1Char(' '))
-                    edits.append({i, true, noBreakSpace});
+                    noBreakAt(i);
             }
         }
         for (auto it = range.globalMatch(text); it.hasNext();)
             edits.append({int(it.next().capturedStart()) + 2, false, joiner});
+        for (auto it = slash.globalMatch(text); it.hasNext();)
+            edits.append({int(it.next().capturedEnd()), false, joiner});
+        for (auto it = hyphen.globalMatch(text); it.hasNext();)
+            edits.append({int(it.next().capturedEnd()), false, joiner});
         for (auto it = unit.globalMatch(text); it.hasNext();)
-            edits.append({int(it.next().capturedStart(1)), true, noBreakSpace});
-        std::sort(edits.begin(), edits.end(),
-                  [](const Edit& a, const Edit& b) { return a.position > b.position; });
+            noBreakAt(int(it.next().capturedStart(1)));
+        for (auto it = relation.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            noBreakAt(int(match.capturedStart(1)));
+            noBreakAt(int(match.capturedStart(2)));
+        }
+        for (auto it = dash.globalMatch(text); it.hasNext();)
+            noBreakAt(int(it.next().capturedStart(1)));
+        for (auto it = shortWord.globalMatch(text); it.hasNext();)
+            noBreakAt(int(it.next().capturedStart(1)));
+        // A space can be matched by two rules ("|Z − Δ|"): replace it once, and insert before the
+        // replacements at the same place, so that every position still names its own character.
+        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+            return a.position != b.position ? a.position > b.position : a.replace > b.replace;
+        });
+        edits.erase(std::unique(edits.begin(), edits.end(),
+                                [](const Edit& a, const Edit& b) {
+                                    return a.position == b.position && a.replace == b.replace &&
+                                           a.text == b.text;
+                                }),
+                    edits.end());
         for (const Edit& edit : std::as_const(edits)) {
             QTextCursor cursor(&document_);
             cursor.setPosition(block.position() + edit.position);
@@ -267,12 +308,19 @@ void ManualDocument::MonospaceCode(const QTextBlock& block) {
 
 void ManualDocument::StyleTables() {
     QList<QTextTable*> tables;
+    QList<QTextBlock> leadIns; // the text block before each table
+    QTextBlock before;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
         QTextTable* table = QTextCursor(block).currentTable();
-        if (table && !tables.contains(table))
+        if (table && !tables.contains(table)) {
             tables.append(table);
+            leadIns.append(before);
+        }
+        if (!table)
+            before = block;
     }
-    for (QTextTable* table : tables) {
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        QTextTable* table = tables[i];
         QTextTableFormat format = table->format();
         format.setBorder(0.75);
         format.setBorderBrush(kRuleColour);
@@ -281,7 +329,9 @@ void ManualDocument::StyleTables() {
         format.setCellSpacing(0);
         format.setCellPadding(4);
         format.setHeaderRowCount(1);
-        format.setTopMargin(4);
+        // Qt leaves out the bottom margin of the text above a table: a figure's caption would touch it.
+        format.setTopMargin(
+            std::max<qreal>(4, leadIns[i].isValid() ? leadIns[i].blockFormat().bottomMargin() : 0));
         format.setBottomMargin(12);
         format.setAlignment(Qt::AlignLeft);
         table->setFormat(format);
@@ -296,7 +346,51 @@ void ManualDocument::StyleTables() {
             bold.setFontWeight(QFont::Bold);
             cursor.mergeCharFormat(bold);
         }
+        // A table with an empty cell is part of a form, filled in by hand: the whole text width in
+        // columns of one width, every cell ruled, and rows with room to write in.
+        QList<int> blankRows;
+        for (int row = 1; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                QTextCursor text = cell.firstCursorPosition();
+                text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                if (text.selectedText().trimmed().isEmpty()) {
+                    blankRows.append(row);
+                    break;
+                }
+            }
+        }
+        if (blankRows.isEmpty())
+            continue;
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        format.setColumnWidthConstraints(QList<QTextLength>(
+            table->columns(), QTextLength(QTextLength::PercentageLength, 100.0 / table->columns())));
+        table->setFormat(format);
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                cellFormat.setBorder(0.75);
+                cellFormat.setBorderBrush(kRuleColour);
+                cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                if (blankRows.contains(row)) {
+                    cellFormat.setTopPadding(kFormRowPadding);
+                    cellFormat.setBottomPadding(kFormRowPadding);
+                }
+                cell.setFormat(cellFormat);
+            }
+        }
     }
+}
+
+void ManualDocument::ShrinkJoiners() {
+    // The body font has no word joiner; the fallback font that draws it would make its line taller than
+    // the others. At a tiny size it still joins and takes no room.
+    QTextCharFormat tiny;
+    tiny.setFontPointSize(1);
+    for (QTextCursor joiner = document_.find(QString(QChar(0x2060))); !joiner.isNull();
+         joiner = document_.find(QString(QChar(0x2060)), joiner))
+        joiner.mergeCharFormat(tiny);
 }
 
 // The block's bounding rectangle starts where the block was placed; the layout moves lines that would
@@ -307,6 +401,15 @@ qreal ManualDocument::FirstLineTop(const QTextBlock& block) const {
     if (!layout || layout->lineCount() == 0)
         return rect.top();
     return rect.top() + layout->lineAt(0).y();
+}
+
+// The top of the block's line with that index, or of its last line when it has fewer.
+qreal ManualDocument::LineTop(const QTextBlock& block, int line) const {
+    const QTextLayout* layout = block.layout();
+    const QRectF rect = document_.documentLayout()->blockBoundingRect(block);
+    if (!layout || layout->lineCount() == 0)
+        return rect.top();
+    return rect.top() + layout->lineAt(std::min(line, layout->lineCount() - 1)).y();
 }
 
 qreal ManualDocument::LastLineBottom(const QTextBlock& block) const {
@@ -368,8 +471,11 @@ bool ManualDocument::NeedsNewPage(const QTextBlock& block) const {
     const bool split = PageAt(LastLineBottom(block) - 0.5) != here;
 
     if (keepWithNext_.contains(block.blockNumber())) {
+        // What follows comes along with at least its first two lines: a heading with a single line under
+        // it at the foot of a page reads as a heading left behind.
         const QTextBlock next = block.next();
-        if (next.isValid() && (split || PageAt(FirstLineTop(next) + 0.5) != here))
+        if (next.isValid() &&
+            (split || PageAt(LineTop(next, 0) + 0.5) != here || PageAt(LineTop(next, 1) + 0.5) != here))
             return true;
     }
     if (QTextTable* table = TableStartingAt(block)) {
@@ -425,6 +531,54 @@ void ManualDocument::Paginate() {
     throw std::runtime_error("paginating the manual did not settle");
 }
 
+void ManualDocument::SplitBlocksAtPageBreaks() {
+    // Qt draws a paragraph that runs on from the page before with its last line there as well, outside
+    // the page's clip: invisible on paper, but a search finds it in the PDF's text. Splitting such a
+    // paragraph where the page breaks leaves every block's lines on one page; the lines stay where they
+    // were.
+    struct Split {
+        int block;
+        int position;
+    };
+    QList<Split> splits;
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || QTextCursor(block).currentTable())
+            continue;
+        const qreal top = document_.documentLayout()->blockBoundingRect(block).top();
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            if (PageAt(top + layout->lineAt(i).y() + 0.5) != PageAt(top + layout->lineAt(i - 1).y() + 0.5))
+                splits.prepend({block.blockNumber(), block.position() + layout->lineAt(i).textStart()});
+        }
+    }
+    const int pages = PageCount();
+    for (const Split& split : std::as_const(splits)) {
+        QTextCursor cursor(&document_);
+        cursor.setPosition(split.position);
+        QTextBlockFormat head = cursor.blockFormat();
+        QTextBlockFormat tail = head;
+        head.setBottomMargin(0);
+        tail.setTopMargin(0);
+        tail.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        cursor.setBlockFormat(head);
+        QTextList* list = cursor.currentList();
+        cursor.insertBlock(tail, cursor.charFormat());
+        if (list) {
+            // The rest of a list item goes on under its text, without a number of its own.
+            list->remove(cursor.block());
+            QTextBlockFormat indented = cursor.blockFormat();
+            indented.setIndent(list->format().indent());
+            cursor.setBlockFormat(indented);
+        }
+        for (int& note : notes_) {
+            if (note > split.block)
+                ++note;
+        }
+    }
+    if (PageCount() != pages)
+        throw std::runtime_error("splitting paragraphs at the page breaks moved the text");
+}
+
 int ManualDocument::PageCount() const {
     return document_.pageCount();
 }
@@ -436,9 +590,12 @@ QList<ManualDocument::Heading> ManualDocument::Headings() const {
         const int level = block.blockFormat().headingLevel();
         const qreal top = FirstLineTop(block);
         const int page = PageAt(top + 0.5);
-        if (level > 0)
-            result.append(
-                {level, block.text().trimmed(), page, top - page * textArea_.height(), page > lastPageUsed});
+        if (level > 0) {
+            // The outline and the contents show the title as written, without the marks that hold
+            // its expressions together on a line.
+            const QString title = block.text().remove(QChar(0x2060)).replace(QChar(0x00A0), u' ').trimmed();
+            result.append({level, title, page, top - page * textArea_.height(), page > lastPageUsed});
+        }
         lastPageUsed = std::max(lastPageUsed, PageAt(LastLineBottom(block) - 0.5));
     }
     return result;
@@ -449,6 +606,9 @@ void ManualDocument::DrawPage(QPainter& painter, int page) const {
     const QRectF area(QPointF(0, page * textArea_.height()), textArea_);
     painter.setClipRect(QRectF(QPointF(0, 0), textArea_));
     painter.translate(0, -area.top());
+    // Qt draws a line that only touches the clip; a line of the next page starts right at this one's
+    // foot, so the clip stays a hair inside the page.
+    const qreal hair = Px(0.1);
 
     for (const int number : notes_) {
         const QTextBlock block = document_.findBlockByNumber(number);
@@ -462,7 +622,7 @@ void ManualDocument::DrawPage(QPainter& painter, int page) const {
     }
 
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = area;
+    context.clip = area.adjusted(0, hair, 0, -hair);
     context.palette.setColor(QPalette::Text, Qt::black);
     document_.documentLayout()->draw(&painter, context);
     painter.restore();

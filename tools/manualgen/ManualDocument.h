@@ -40,12 +40,15 @@ private:
     void ApplyStyle();
     void MonospaceCode(const QTextBlock& block);
     void StyleTables();
+    void ShrinkJoiners();
     void Paginate();
+    void SplitBlocksAtPageBreaks();
     bool NeedsNewPage(const QTextBlock& block) const;
     QTextTable* TableStartingAt(const QTextBlock& block) const;
     bool HasPageBreakBefore(const QTextBlock& block) const;
     void SetPageBreakBefore(const QTextBlock& block, bool on);
     qreal FirstLineTop(const QTextBlock& block) const;
+    qreal LineTop(const QTextBlock& block, int line) const;
     qreal LastLineBottom(const QTextBlock& block) const;
     QRectF LinesRect(const QTextBlock& block) const;
     qreal Px(qreal pixels) const;

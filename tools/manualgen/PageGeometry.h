@@ -3,7 +3,7 @@
 #include <algorithm>
 
 // The manual's A4 page and where its drawings go. The generator lays the pages out with these numbers,
-// and the tests that check how large the drawings print read them from here.
+// and the tests that check how large the drawings print and where the text stands read them from here.
 namespace page_geometry {
 
 inline constexpr double kPageWidthMm = 210;
@@ -12,6 +12,11 @@ inline constexpr double kLeftMm = 25;
 inline constexpr double kRightMm = 18;
 inline constexpr double kTopMm = 22;
 inline constexpr double kBottomMm = 22;
+
+// The running head stands above a rule this far over the text area, the foot below a rule this far
+// under it; between the rules and the text area nothing is printed.
+inline constexpr double kHeaderRuleMm = 5;
+inline constexpr double kFooterRuleMm = 7;
 
 inline constexpr double kTextWidthMm = kPageWidthMm - kLeftMm - kRightMm;
 inline constexpr double kTextHeightMm = kPageHeightMm - kTopMm - kBottomMm;

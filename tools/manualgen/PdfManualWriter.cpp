@@ -265,14 +265,15 @@ void PdfManualWriter::DrawHeaderAndFooter(QPainter& painter, const Page& page, c
     painter.setFont(small);
 
     painter.setPen(kMuted);
-    const qreal headerBaseline = area.top() - 7 * mm;
+    const qreal headerLine = area.top() - page_geometry::kHeaderRuleMm * mm;
+    const qreal headerBaseline = headerLine - 2 * mm;
     painter.drawText(QPointF(area.left(), headerBaseline), source_.Meta(QStringLiteral("header")));
     const QString title = metrics.elidedText(chapter, Qt::ElideRight, area.width() * 0.55);
     painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(title), headerBaseline), title);
     painter.setPen(QPen(kRule, 0.25 * mm));
-    painter.drawLine(QPointF(area.left(), area.top() - 5 * mm), QPointF(area.right(), area.top() - 5 * mm));
+    painter.drawLine(QPointF(area.left(), headerLine), QPointF(area.right(), headerLine));
 
-    const qreal footerLine = area.bottom() + 7 * mm;
+    const qreal footerLine = area.bottom() + page_geometry::kFooterRuleMm * mm;
     painter.drawLine(QPointF(area.left(), footerLine), QPointF(area.right(), footerLine));
     painter.setPen(kMuted);
     const qreal footerBaseline = footerLine + 2 * mm + metrics.ascent();
