@@ -23,7 +23,6 @@
 
 xsession_pids=()
 xsession_trace=false
-xsession_why=""
 xsession_dir=""
 xsession_xvfb_pid=""
 xsession_wm_log=/dev/null
@@ -42,50 +41,24 @@ xsession_profile() {
 }
 
 xsession_start() {
-    local size=$1 within=$2 deadline=$(($2 + SECONDS)) wm=${3:-} status
+    local size=$1 within=$2 deadline=$(($2 + SECONDS)) wm=${3:-} display fifo left
     shift $(($# < 3 ? $# : 3))
-    # The display number Xvfb picks is free of sockets when it binds them, yet now and then its clients
-    # cannot reach it (seen with sessions starting and ending side by side): such a start is tried anew.
-    while :; do
-        status=0
-        xsession_try "$size" "$deadline" "$wm" "$@" || status=$?
-        ((status == 2)) || return "$status"
-        xsession_stop
-        if ((SECONDS >= deadline)); then
-            echo "xsession: no session within $within s: $xsession_why" >&2
-            return 1
-        fi
-        echo "xsession: starting anew: $xsession_why" >&2
-    done
-}
-
-# One try: 0 when up, 1 on a fault that another try would meet again, 2 when another try may fare better
-# (the reason in xsession_why).
-xsession_try() {
-    local size=$1 deadline=$2 wm=$3 display fifo left answer
-    shift 3
     local wrapper=("$@")
     xsession_dir=$(mktemp -d)
     fifo="$xsession_dir/display"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$xsession_dir/xvfb.log" 2>&1 &
+    # -noreset: by default the server resets whenever its last client leaves and refuses connections
+    # meanwhile; the readiness polls below are such clients, and a manager slow to start (a busy or fresh
+    # system) often tried to connect in that moment, failed to open the display and was never ready.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" >"$xsession_dir/xvfb.log" 2>&1 &
     xsession_xvfb_pid=$!
     xsession_pids+=("$xsession_xvfb_pid")
     left=$((deadline - SECONDS))
     if ((left < 1)) || ! read -r -t "$left" display <"$fifo"; then
-        xsession_why="Xvfb did not name its display: $(cat "$xsession_dir/xvfb.log")"
-        return 2
+        echo "xsession: Xvfb did not name its display within $within s: $(cat "$xsession_dir/xvfb.log")" >&2
+        return 1
     fi
     export DISPLAY=":$display"
-    # Clients go on only once the server answers them, which it does at once when it is up.
-    answer=$((SECONDS + 5))
-    until xprop -root >/dev/null 2>&1; do
-        if ! kill -0 "$xsession_xvfb_pid" 2>/dev/null || ((SECONDS >= deadline || SECONDS >= answer)); then
-            xsession_why="the X server on $DISPLAY does not answer: $(cat "$xsession_dir/xvfb.log")"
-            return 2
-        fi
-        sleep 0.05
-    done
     [ -n "$wm" ] || return 0
 
     xsession_profile "$wm" || return 1
@@ -109,8 +82,8 @@ xsession_try() {
         xsession_pids+=($!)
         left=$((deadline - SECONDS))
         if ((left < 1)) || ! read -r -t "$left" address <"$bus_fifo"; then
-            xsession_why="the session bus did not start: $(cat "$xsession_dir/dbus.log")"
-            return 2
+            echo "xsession: the session bus did not start: $(cat "$xsession_dir/dbus.log")" >&2
+            return 1
         fi
         export DBUS_SESSION_BUS_ADDRESS=$address
     fi
@@ -126,12 +99,12 @@ xsession_try() {
     local wm_pid=$!
     until xsession_wm_ready; do
         if ! kill -0 "$wm_pid" 2>/dev/null; then
-            xsession_why="$wm ended before it managed the screen: $(tail -n 20 "$xsession_wm_log")"
-            return 2
+            echo "xsession: $wm ended before it managed the screen: $(tail -n 20 "$xsession_wm_log")" >&2
+            return 1
         fi
         if ((SECONDS >= deadline)); then
-            xsession_why="$wm did not announce itself (_NET_SUPPORTING_WM_CHECK)"
-            return 2
+            echo "xsession: $wm did not announce itself (_NET_SUPPORTING_WM_CHECK) within $within s" >&2
+            return 1
         fi
         sleep 0.05
     done

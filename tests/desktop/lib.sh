@@ -136,8 +136,6 @@ start_desktop() {
     [ "${2:-}" = slow-wm ] && wrapper=(xtrace -n)
     xsession_start "$size" $((watchdog_end - SECONDS - 2)) "$wm" "${wrapper[@]}" 2>"$tmp/session.log" ||
         fail "the desktop did not start: $(cat "$tmp/session.log")"
-    # A start tried anew says why.
-    [ ! -s "$tmp/session.log" ] || sed 's/^/note: /' "$tmp/session.log"
     echo "$xsession_xvfb_pid" >"$tmp/xvfb.pid"
     screen_w=${size%x*} screen_h=${size#*x}
 }
