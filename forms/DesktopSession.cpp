@@ -8,8 +8,8 @@
 namespace forms {
 
 QByteArray PlatformForSession(const QByteArray& chosenPlatform, const QByteArray& sessionType,
-                              const QByteArray& waylandDisplay) {
-    if (!chosenPlatform.isEmpty())
+                              const QByteArray& waylandDisplay, const QByteArray& x11Display) {
+    if (!chosenPlatform.isEmpty() || x11Display.isEmpty())
         return {};
     if (sessionType != "wayland" && waylandDisplay.isEmpty())
         return {};
@@ -18,7 +18,7 @@ QByteArray PlatformForSession(const QByteArray& chosenPlatform, const QByteArray
 
 void PreferX11InWaylandSession() {
     const QByteArray platform = PlatformForSession(qgetenv("QT_QPA_PLATFORM"), qgetenv("XDG_SESSION_TYPE"),
-                                                   qgetenv("WAYLAND_DISPLAY"));
+                                                   qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"));
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
 }

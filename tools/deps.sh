@@ -34,10 +34,12 @@ esac
 # does; poppler reads the built manual; the soak driver sends its input through Xlib
 # and XTest (libx11-dev, libxtst-dev); the install test validates the menu entry (desktop-file-utils) and
 # the software-centre description (appstream) and starts the entry with gio; clang and its runtime build
-# the fuzzers; ccache lets the several builds of the same sources share their compilations.
+# the fuzzers; ccache lets the several builds of the same sources share their compilations. GNOME on
+# Wayland: mutter as a headless compositor with XWayland, and Qt's Wayland plugin for the session
+# without it (procps finds the XWayland mutter starts).
 test=(
   libgtest-dev libgmp-dev libmpfr-dev
-  xvfb openbox mutter kwin-x11 kwin-style-breeze xfwm4 metacity dbus-daemon dbus-x11
+  xvfb openbox mutter kwin-x11 kwin-style-breeze xfwm4 metacity dbus-daemon dbus-x11 xwayland qt6-wayland procps
   xdotool wmctrl x11-utils xclip xtrace imagemagick locales libx11-dev libxtst-dev
   poppler-utils
   desktop-file-utils libglib2.0-bin appstream

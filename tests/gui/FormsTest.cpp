@@ -460,22 +460,31 @@ private slots:
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<QByteArray>("sessionType");
         QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("x11Display");
         QTest::addColumn<QByteArray>("platform");
-        QTest::newRow("Wayland session")
-            << QByteArray() << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray("xcb;wayland");
-        QTest::newRow("Wayland display only")
-            << QByteArray() << QByteArray() << QByteArray("wayland-0") << QByteArray("xcb;wayland");
+        QTest::newRow("Wayland session with XWayland")
+            << QByteArray() << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0")
+            << QByteArray("xcb;wayland");
+        QTest::newRow("Wayland display only") << QByteArray() << QByteArray() << QByteArray("wayland-0")
+                                              << QByteArray(":0") << QByteArray("xcb;wayland");
+        QTest::newRow("Wayland session without XWayland: Qt's own choice")
+            << QByteArray() << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray()
+            << QByteArray();
         QTest::newRow("the user's choice stands")
-            << QByteArray("wayland") << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray();
-        QTest::newRow("X11 session") << QByteArray() << QByteArray("x11") << QByteArray() << QByteArray();
-        QTest::newRow("no session") << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+            << QByteArray("wayland") << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0")
+            << QByteArray();
+        QTest::newRow("X11 session") << QByteArray() << QByteArray("x11") << QByteArray() << QByteArray(":0")
+                                     << QByteArray();
+        QTest::newRow("no session") << QByteArray() << QByteArray() << QByteArray() << QByteArray()
+                                    << QByteArray();
     }
     void platformForSession() {
         QFETCH(QByteArray, chosen);
         QFETCH(QByteArray, sessionType);
         QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, x11Display);
         QFETCH(QByteArray, platform);
-        QCOMPARE(forms::PlatformForSession(chosen, sessionType, waylandDisplay), platform);
+        QCOMPARE(forms::PlatformForSession(chosen, sessionType, waylandDisplay, x11Display), platform);
     }
 
     // Qt's own texts, such as a field's context menu, come in Russian once Qt's translations are there.
