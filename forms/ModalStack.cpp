@@ -224,10 +224,10 @@ void ModalStack::ReleaseHold() {
     holder_ = nullptr;
 }
 
-void ModalStack::Activate(QWidget* window) {
+void ModalStack::Activate(QWidget* window, WindowSystem::Asker asker) {
     requestedAt_ = Clock::now();
     requested_ = window;
-    system_->Activate(window);
+    system_->Activate(window, asker);
 }
 
 void ModalStack::ActivateOnceShown(QWidget* window) {
@@ -242,7 +242,7 @@ void ModalStack::Reached(const QWidget* reached) {
     if (top->isMinimized())
         top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
     top->raise();
-    Activate(top);
+    Activate(top, WindowSystem::Asker::User);
 }
 
 void ModalStack::WindowChanged(QWidget* window, QEvent::Type type, bool spontaneous) {

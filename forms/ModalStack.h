@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/WindowSystem.h"
+
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -16,8 +18,6 @@ class QEventLoop;
 class QWindow;
 
 namespace forms {
-
-class WindowSystem;
 
 // The program's modal showings, innermost last, and everything that depends on them.
 // - A showing disables every other visible, enabled window, makes its window a modal dialog of its owner
@@ -63,7 +63,7 @@ public:
     bool Changing() const;
 
     // Asks the window system to activate `window`.
-    void Activate(QWidget* window);
+    void Activate(QWidget* window, WindowSystem::Asker asker = WindowSystem::Asker::Program);
     // Activates a window just shown once it is on the screen. One still on its way is left to the window
     // manager, which activates a new window itself: asked for before the window appears, the activation
     // could come after keys typed ahead have closed the window again.

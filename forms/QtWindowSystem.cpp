@@ -6,7 +6,7 @@
 
 namespace forms {
 
-void QtWindowSystem::Activate(QWidget* window) {
+void QtWindowSystem::Activate(QWidget* window, Asker) {
     window->activateWindow();
 }
 

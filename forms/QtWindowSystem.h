@@ -9,7 +9,7 @@ namespace forms {
 // hand-over to wait for.
 class QtWindowSystem final : public WindowSystem {
 public:
-    void Activate(QWidget* window) override;
+    void Activate(QWidget* window, Asker asker) override;
     void SetModal(QWidget* window, bool modal) override;
     bool HasKeyboard(const QWidget* window) const override;
     bool NoWindowActive() const override { return false; }

@@ -11,8 +11,12 @@ class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
 
+    // Who wants a window active: the program itself, or the user, whose reach for one of the program's
+    // windows (a click, a taskbar, Alt+Tab) the program answers with the window on top.
+    enum class Asker { Program, User };
+
     // Asks for `window` to become the active window.
-    virtual void Activate(QWidget* window) = 0;
+    virtual void Activate(QWidget* window, Asker asker) = 0;
     // Marks a top-level window as a modal dialog of the window it belongs to, or takes the mark away,
     // whether the window is shown or not yet.
     virtual void SetModal(QWidget* window, bool modal) = 0;

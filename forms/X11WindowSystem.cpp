@@ -46,9 +46,24 @@ std::vector<xcb_atom_t> States(xcb_connection_t* connection, xcb_window_t window
 
 } // namespace
 
-void X11WindowSystem::Activate(QWidget* window) {
-    // Qt sends _NET_ACTIVE_WINDOW as an application's request, with the time of the user's last input.
-    window->activateWindow();
+void X11WindowSystem::Activate(QWidget* window, Asker asker) {
+    xcb_connection_t* connection = Connection();
+    if (asker == Asker::Program || !connection) {
+        // Qt asks as an application, with the time of the user's last input.
+        window->activateWindow();
+        return;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->winId());
+    message.type = Atom(connection, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2; // a direct action of the user's
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, Root(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
 }
 
 void X11WindowSystem::SetModal(QWidget* window, bool modal) {

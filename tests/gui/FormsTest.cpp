@@ -116,7 +116,7 @@ public:
     explicit FakeWindowSystem(bool grants)
         : grants_(grants) {}
 
-    void Activate(QWidget* window) override {
+    void Activate(QWidget* window, Asker) override {
         activated.push_back(window);
         if (grants_)
             window->activateWindow();
