@@ -35,7 +35,7 @@ xsession_profile() {
     [ -f "$file" ] || { echo "xsession: no profile $file" >&2; return 1; }
     # The defaults a profile overrides; the geometry is the callers'.
     wm_command=() wm_trace=() wm_env=() wm_session_bus=false wm_settings=""
-    wm_minimise_button="" wm_menu_icon="0 0" wm_close_button=""
+    wm_minimise_button="" wm_maximise_button="0 never" wm_menu_icon="0 0" wm_close_button=""
     # shellcheck source=/dev/null
     . "$file"
 }

@@ -225,10 +225,17 @@ about_with_opener() {
 can_minimise() { xprop -id "$(id_of "$1")" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE; }
 # is_iconic ID: the window manager has minimised the window (ICCCM's WM_STATE), whatever its mapping says.
 is_iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
-# The minimise button of the window's title bar, where the profile places it from the frame's top right.
+# The minimise button of the window's title bar, where the profile places it from the frame's top right:
+# beside close, and further left by the maximise button where the manager draws one between them (always,
+# or where the window may be maximised: _NET_WM_ACTION_MAXIMIZE_HORZ among its allowed actions).
 click_minimise() {
-    local fx fy fw fh dx dy
+    local fx fy fw fh dx dy width when
     read -r fx fy fw fh <<<"$(frame_of "$1")"
     read -r dx dy <<<"$wm_minimise_button"
+    read -r width when <<<"$wm_maximise_button"
+    if [ "$when" = always ] || { [ "$when" = allowed ] &&
+        xprop -id "$(id_of "$1")" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MAXIMIZE_HORZ; }; then
+        dx=$((dx + width))
+    fi
     click_at $((fx + fw - dx)) $((fy + dy))
 }

@@ -4,7 +4,7 @@
 wm_command=(mutter --x11 --replace --sm-disable)
 wm_session_bus=true
 # GNOME's title bars show only a close button; the one setting a user changes for more (GNOME Tweaks'
-# "Titlebar Buttons") puts minimise and maximise beside it, read here from a settings file of the session.
+# "Titlebar Buttons") puts minimise beside it, read here from a settings file of the session.
 wm_env=(GSETTINGS_BACKEND=keyfile)
 wm_settings="[org/gnome/desktop/wm/preferences]
 button-layout=':minimize,close'"
