@@ -248,8 +248,15 @@ void ModalStack::Reached(const QWidget* reached) {
 void ModalStack::WindowChanged(QWidget* window, QEvent::Type type, bool spontaneous) {
     switch (type) {
     case QEvent::Show:
+        // The window system restored a window: the user came back to the program (a taskbar, a pager),
+        // and a window manager may restore the windows behind a minimised modal one but not that one.
+        if (spontaneous) {
+            if (QWidget* top = Top(); top && top != window && top->isMinimized())
+                Reached(window);
+            break;
+        }
         // Sent before the native window is mapped: the owner and the mark are there when it appears.
-        if (spontaneous || !window->windowHandle())
+        if (!window->windowHandle())
             break;
         if (const Showing* showing = Find(window)) {
             QWindow* owner = showing->owner ? showing->owner->windowHandle() : nullptr;

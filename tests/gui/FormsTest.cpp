@@ -787,6 +787,32 @@ private slots:
         QVERIFY(base.isEnabled());
     }
 
+    // The desktop restores the window behind a minimised modal one (the user came back from a taskbar)
+    // and leaves the modal one minimised: the modal one comes back with it, on top.
+    void aModalWindowComesBackWithTheWindowBehindIt() {
+        ProbeForm base("base"), dialog("dialog");
+        base.Show();
+        QVERIFY(WaitActive(&base));
+        bool restoredAlone = false, backOnTop = false;
+        ModalScript script;
+        script
+            .When(&dialog,
+                  [&](QWidget*) {
+                      dialog.showMinimized();
+                      base.showMinimized();
+                      base.setWindowState(base.windowState() & ~Qt::WindowMinimized);
+                      restoredAlone = !base.isMinimized();
+                  })
+            .When(&dialog, [&](QWidget* window) {
+                backOnTop = !dialog.isMinimized() && !base.isEnabled();
+                window->close();
+            });
+        dialog.ShowModal();
+        QVERIFY2(script.Done(), script.Report());
+        QVERIFY(restoredAlone);
+        QVERIFY(backOnTop);
+    }
+
     // A modal window closed while minimised (the window manager's close, from a taskbar or a pager) is
     // asked for again: it comes up as any showing does, not minimised, out of sight and never active.
     // The window manager may report the minimising only after the close (a key closed it while the

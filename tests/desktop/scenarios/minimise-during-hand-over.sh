@@ -21,6 +21,14 @@ scenario() {
             # Minimised: the user comes back from the taskbar; the about window, if the key missed it,
             # comes back with it and is closed now.
             wmctrl -i -a "$start"
+            # EWMH leaves it to the manager whether activating a window brings back its minimised modal
+            # dialog (openbox, mutter, xfwm4 and KWin do; metacity leaves it minimised and focuses
+            # nothing). Then the user reaches for the calculator still shown, and the dialog must come.
+            settle
+            if ! is_active "$MESSAGE" && ! is_active "$ABOUT" && [ -z "$(active_name)" ] && is_mapped "$CALC"; then
+                echo "note: round $round: $wm left the modal window minimised; the user clicks the calculator"
+                click_calc 100 60
+            fi
             wait_for "round $round: the program comes back" eval 'is_active "$MESSAGE" || is_active "$ABOUT"'
             if is_active "$ABOUT"; then
                 keys F10
