@@ -48,18 +48,7 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-# The watchdog: a scenario that outlives it is failed, and the trap ends what it started.
-# Ending the X server first ends every X client the scenario may be blocked in.
-(
-    sleep "$WATCHDOG_S" &
-    trap 'kill $! 2>/dev/null; exit 0' TERM
-    wait $!
-    echo "FAIL: watchdog: $scenario on $wm still running after ${WATCHDOG_S}s"
-    [ -s "$tmp/xvfb.pid" ] && kill "$(cat "$tmp/xvfb.pid")" 2>/dev/null
-    kill -TERM $$
-) &
-pids+=($!)
-trap 'exit 1' TERM
+start_watchdog
 
 scenario
 echo "PASS: $scenario on $wm"

@@ -9,6 +9,22 @@
 readonly START="ООО Ливарта" CALC="Центровка механизмов" MESSAGE="Предупреждение !!!"
 readonly HINT="Центровка - подсказка" ABOUT="О программе" BOX="centrovka"
 
+# The watchdog: a scenario that outlives WATCHDOG_S is failed, and the caller's EXIT trap ends what it
+# started. Ending the X server first (where $tmp/xvfb.pid names one) ends every X client the scenario may
+# be blocked in.
+start_watchdog() {
+    (
+        sleep "$WATCHDOG_S" &
+        trap 'kill $! 2>/dev/null; exit 0' TERM
+        wait $!
+        echo "FAIL: watchdog: $scenario on $wm still running after ${WATCHDOG_S}s"
+        [ -s "$tmp/xvfb.pid" ] && kill "$(cat "$tmp/xvfb.pid")" 2>/dev/null
+        kill -TERM $$
+    ) &
+    pids+=($!)
+    trap 'exit 1' TERM
+}
+
 fail() {
     local shot="$artifacts/desktop-$wm.$scenario.png"
     {

@@ -32,15 +32,7 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-(
-    sleep "$WATCHDOG_S" &
-    trap 'kill $! 2>/dev/null; exit 0' TERM
-    wait $!
-    echo "FAIL: watchdog: $scenario on $wm still running after ${WATCHDOG_S}s"
-    kill -TERM $$
-) &
-pids+=($!)
-trap 'exit 1' TERM
+start_watchdog
 
 # The compositor in a session of its own (its session bus, its runtime folder); WITH_X11=false starts it
 # without XWayland. Sets WAYLAND_DISPLAY and XDG_RUNTIME_DIR, and with XWayland DISPLAY and XAUTHORITY.
