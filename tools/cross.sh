@@ -18,11 +18,7 @@ launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-stage_start=$SECONDS
-stage() {
-    echo "== cross: $1 done in $((SECONDS - stage_start)) s"
-    stage_start=$SECONDS
-}
+. tools/common.sh
 
 # dir, then CMake options: the core and its tests alone, warnings in the core are errors.
 core_build() {

@@ -31,11 +31,8 @@ export CCACHE_DIR=${CCACHE_DIR:-$root/build-ccache}
 mkdir -p "$CCACHE_DIR"
 ccache --set-config=sloppiness=locale >/dev/null # the chroots run without a locale
 
-total_start=$SECONDS stage_start=$SECONDS
-stage() {
-    echo "== debian: $1 done in $((SECONDS - stage_start)) s"
-    stage_start=$SECONDS
-}
+total_start=$SECONDS
+. tools/common.sh
 
 mounts=()
 unmount_all() {

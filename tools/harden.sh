@@ -23,11 +23,7 @@ jobs=$(nproc)
 
 bash tools/deps.sh test
 
-stage_start=$SECONDS
-stage() {
-    echo "== harden: $1 done in $((SECONDS - stage_start)) s"
-    stage_start=$SECONDS
-}
+. tools/common.sh
 
 # 1. Every test under ASan + UBSan (options in the presets), the desktop suite under all five window
 # managers. The build-time generators run sanitized too, so the options hold for the build as well. A leak

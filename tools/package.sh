@@ -6,9 +6,7 @@
 #   bash tools/package.sh arm64    build-arm64/centrovka_<version>_arm64.deb, cross-built with Debian's
 #                                  multiarch packages (adds the arm64 architecture to dpkg)
 set -euo pipefail
-# Started with an empty environment (env -i), bash keeps a PATH of its own without passing it on, and
-# cmake then cannot find its own files: hand the system's on.
-[ -n "$(printenv PATH)" ] || export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+. "$(dirname "$0")/common.sh"
 cd "$(dirname "$0")/.."
 case "${1:-native}" in
 native)

@@ -2,9 +2,7 @@
 # Builds the program (installing only what building and running it needs) and starts it from the folder
 # that holds its pictures and manual.
 set -euo pipefail
-# Started with an empty environment (env -i), bash keeps a PATH of its own without passing it on, and
-# cmake then cannot find its own files: hand the system's on.
-[ -n "$(printenv PATH)" ] || export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+. "$(dirname "$0")/common.sh"
 cd "$(dirname "$0")/.."
 bash tools/deps.sh run
 # A first build here leaves the tests out, as their packages are not installed; tools/test.sh turns them on.

@@ -3,9 +3,7 @@
 # real window manager, pictures and manual, install). Exits non-zero on any failure. The sanitizer and
 # fuzzing stage is tools/harden.sh.
 set -euo pipefail
-# Started with an empty environment (env -i), bash keeps a PATH of its own without passing it on, and
-# cmake then cannot find its own files: hand the system's on.
-[ -n "$(printenv PATH)" ] || export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+. "$(dirname "$0")/common.sh"
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
 cmake --preset default >/dev/null
