@@ -24,11 +24,13 @@ watchdog_end=$((SECONDS + WATCHDOG_S))
 
 tmp=$(mktemp -d)
 pids=()
+session_group=""
 cleanup() {
     local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null || true
     done
+    [ -z "$session_group" ] || { kill -TERM -- "-$session_group" 2>/dev/null; wait "$session_group" 2>/dev/null || true; }
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -42,9 +44,10 @@ start_compositor() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     unset DISPLAY XAUTHORITY
     $x11 || extra=(--no-x11)
-    dbus-run-session -- mutter --wayland --headless --virtual-monitor 1024x768 \
+    # In a process group of its own, ended whole: the session bus, mutter and its XWayland.
+    setsid dbus-run-session -- mutter --wayland --headless --virtual-monitor 1024x768 \
         --wayland-display "$WAYLAND_DISPLAY" "${extra[@]}" >"$tmp/mutter.log" 2>&1 &
-    pids+=($!)
+    session_group=$!
     wait_for "mutter listens on $WAYLAND_DISPLAY" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
     $x11 || return 0
     # mutter hands its XWayland's display and key only to the programs it starts itself: they are read
