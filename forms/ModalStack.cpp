@@ -178,7 +178,7 @@ void ModalStack::HandOver(QWidget* leaving, std::function<void()> hide) {
         return;
     }
     FinishHandOver(); // one at a time
-    leaving_ = Leaving{leaving, std::move(hide), ++handOvers_};
+    leaving_ = Leaving{leaving, next, std::move(hide), ++handOvers_};
     // A window manager hands the activation of a window on to its modal dialog: this one is no longer.
     system_->SetModal(leaving, false);
     limit_ = Clock::now() + kHandOverLimit;
@@ -332,6 +332,12 @@ void ModalStack::Due() {
     if (limit_ && *limit_ <= now) {
         limit_.reset();
         ReleaseHold();
+        // The window manager never took the keyboard from the leaving window: unmapped now, it would
+        // leave the keyboard to no window until the window manager picks one, so the window below holds
+        // it meanwhile.
+        if (leaving_ && leaving_->window && leaving_->next && QGuiApplication::focusWindow() &&
+            system_->HasKeyboard(leaving_->window))
+            Hold(leaving_->next);
         FinishHandOver();
     }
     if (settleAt_ && *settleAt_ <= now) {

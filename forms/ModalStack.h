@@ -89,6 +89,7 @@ private:
     };
     struct Leaving {
         QPointer<QWidget> window;
+        QPointer<QWidget> next;
         std::function<void()> hide;
         unsigned id = 0;
     };
