@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,7 +79,10 @@ std::unique_ptr<QTemporaryFile> UseOffscreenScreenSize(QSize size) {
                         .arg(size.height())
                         .toUtf8());
     settings->flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + settings->fileName().toLocal8Bit());
+    // Qt splits the platform's arguments at colons, so the file is named relative to the working folder,
+    // without the drive letter a Windows path starts with.
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" + QDir::current().relativeFilePath(settings->fileName()).toLocal8Bit());
     return settings;
 }
 
