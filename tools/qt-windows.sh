@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Qt for 64-bit Windows (MinGW-w64, shared DLLs) from Debian's source of qtbase, with only what
-# the program and its GUI tests use: Core, Gui, Widgets and Test. No registry here ships Qt for Windows.
-# The host's Qt of the same version (qt6-base-dev-tools) gives moc, rcc and uic.
+# the program and its GUI tests use: Core, Gui, Widgets and Test, the Windows platform, and the offscreen
+# platform the GUI tests run on (tools/qt-offscreen). No registry here ships Qt for Windows. The host's Qt
+# of the same version (qt6-base-dev-tools) gives moc, rcc and uic.
 #
 #   bash tools/qt-windows.sh      prints the install folder on its last line
 #
@@ -68,16 +69,21 @@ compiler=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 key=$(printf '%s\n' "$uris" "${flags[@]}" "$compiler" "$(cat "$toolchain")" | sha256sum | cut -c1-12)
 prefix=$cache/qt-windows/$version-$key
 
-build() {
-    work=$cache/qt-windows-work/$version-$key
-    rm -rf "$work" "$prefix"
+work=$cache/qt-windows-work/$version-$key
+# Into $work: apt checks each file against the signed index; dpkg-source unpacks and applies Debian's
+# patches (among them the fixes of CVEs).
+fetch_source() {
+    rm -rf "$work"
     mkdir -p "$work" "$cache/qt-windows"
-    start=$SECONDS
-    # apt checks each file against the signed index; dpkg-source unpacks and applies Debian's patches.
     (cd "$work" && apt-get -qq source qt6-base) >"$work/source.log" 2>&1 || { cat "$work/source.log"; exit 1; }
     src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
-    echo "qt-windows: source $version unpacked in $((SECONDS - start)) s"
+}
 
+build_qt() {
+    rm -rf "$prefix"
+    local start=$SECONDS
+    fetch_source
+    echo "qt-windows: source $version unpacked in $((SECONDS - start)) s"
     cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${flags[@]}" \
@@ -85,15 +91,41 @@ build() {
     echo "qt-windows: configured in $((SECONDS - start)) s"
     cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 || { tail -50 "$work/build.log"; exit 1; }
     cmake --install "$work/build" >"$work/install.log" 2>&1 || { tail -50 "$work/install.log"; exit 1; }
-    rm -rf "$work"
-    echo "qt-windows: built in $((SECONDS - start)) s, $(du -sh "$prefix" | cut -f1) installed"
-    echo "$version $key, built in $((SECONDS - start)) s" >"$prefix/.complete"
+    built="built in $((SECONDS - start)) s, $(du -sh "$prefix" | cut -f1) installed"
+    echo "qt-windows: $built"
+}
+
+# The offscreen platform (the GUI tests' platform) with the Windows font database: tools/qt-offscreen.
+build_offscreen() {
+    [ -n "${src:-}" ] || fetch_source
+    local plugin=$work/offscreen
+    cp -r "$src/src/plugins/platforms/offscreen" "$plugin"
+    sed -i -e 's|<QtGui/private/qfreetypefontdatabase_p.h>|<QtGui/private/qwindowsfontdatabase_p.h>|' \
+        -e 's|new QFreeTypeFontDatabase()|new QWindowsFontDatabase()|' "$plugin/qoffscreenintegration.cpp"
+    grep -q 'new QWindowsFontDatabase()' "$plugin/qoffscreenintegration.cpp" ||
+        { echo "qt-windows: the offscreen plugin's font database was not found to change" >&2; exit 1; }
+    cmake -S "$root/tools/qt-offscreen" -B "$work/offscreen-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DQT_OFFSCREEN_SOURCE="$plugin" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" >"$work/offscreen.log" 2>&1 &&
+        cmake --build "$work/offscreen-build" -j "$jobs" >>"$work/offscreen.log" 2>&1 &&
+        cmake --install "$work/offscreen-build" >>"$work/offscreen.log" 2>&1 ||
+        { tail -50 "$work/offscreen.log"; exit 1; }
+    echo "qt-windows: offscreen platform plugin built"
 }
 
 if [ -f "$prefix/.complete" ]; then
     echo "qt-windows: cached in $prefix ($(cat "$prefix/.complete"))"
+    # A cache from before the offscreen plugin was built here gets it now.
+    if [ ! -f "$prefix/plugins/platforms/qoffscreen.dll" ]; then
+        build_offscreen
+        rm -rf "$work"
+    fi
 else
-    build
+    build_qt
+    build_offscreen
+    rm -rf "$work"
+    echo "$version $key, $built" >"$prefix/.complete"
 fi
 # Qt's Russian texts are no part of qtbase's source; the host's of the same version serve (.qm files
 # are the same on every platform).
