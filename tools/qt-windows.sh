@@ -84,6 +84,11 @@ build_qt() {
     local start=$SECONDS
     fetch_source
     echo "qt-windows: source $version unpacked in $((SECONDS - start)) s"
+    # With OpenGL off, Qt 6.4 still compiles qwindows.dll's test for a software OpenGL, which needs it.
+    local window=$src/src/plugins/platforms/windows/qwindowswindow.cpp
+    sed -i '/^static inline bool isSoftwareGl()/,/^#if/ s/^#if QT_CONFIG(dynamicgl)$/& \&\& QT_CONFIG(opengl)/' "$window"
+    grep -q '^#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)$' "$window" ||
+        { echo "qt-windows: the software OpenGL test was not found to change" >&2; exit 1; }
     cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${flags[@]}" \
