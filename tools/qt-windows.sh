@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Qt for 64-bit Windows (MinGW-w64, shared DLLs) from Debian's source of qtbase, with only what
 # the program and its GUI tests use: Core, Gui, Widgets and Test, the Windows platform, and the offscreen
-# platform the GUI tests run on (tools/qt-offscreen). No registry here ships Qt for Windows. The host's Qt
+# platform the GUI tests run on (tools/qt-offscreen), and JPEG (tools/qt-jpeg). No registry here ships Qt for Windows. The host's Qt
 # of the same version (qt6-base-dev-tools) gives moc, rcc and uic.
 #
 #   bash tools/qt-windows.sh      prints the install folder on its last line
@@ -119,16 +119,29 @@ build_offscreen() {
     echo "qt-windows: offscreen platform plugin built"
 }
 
+# The JPEG plugin with Qt's bundled libjpeg: tools/qt-jpeg.
+build_jpeg() {
+    [ -n "${src:-}" ] || fetch_source
+    cmake -S "$root/tools/qt-jpeg" -B "$work/jpeg-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DQT_SOURCE="$src" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" >"$work/jpeg.log" 2>&1 &&
+        cmake --build "$work/jpeg-build" -j "$jobs" >>"$work/jpeg.log" 2>&1 &&
+        cmake --install "$work/jpeg-build" >>"$work/jpeg.log" 2>&1 ||
+        { tail -50 "$work/jpeg.log"; exit 1; }
+    echo "qt-windows: JPEG plugin built"
+}
+
 if [ -f "$prefix/.complete" ]; then
     echo "qt-windows: cached in $prefix ($(cat "$prefix/.complete"))"
-    # A cache from before the offscreen plugin was built here gets it now.
-    if [ ! -f "$prefix/plugins/platforms/qoffscreen.dll" ]; then
-        build_offscreen
-        rm -rf "$work"
-    fi
+    # A cache from before the plugins were built here gets them now.
+    [ -f "$prefix/plugins/platforms/qoffscreen.dll" ] || build_offscreen
+    [ -f "$prefix/plugins/imageformats/qjpeg.dll" ] || build_jpeg
+    rm -rf "$work"
 else
     build_qt
     build_offscreen
+    build_jpeg
     rm -rf "$work"
     echo "$version $key, $built" >"$prefix/.complete"
 fi

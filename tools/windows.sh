@@ -69,8 +69,9 @@ passed=0 failed=0 skipped=0
 (
     cd "$out/tests/gui"
     for test in ./*Test.exe; do
-        QT_QPA_PLATFORM=offscreen "$wine" "$test" >"${test%.exe}.log" 2>&1 || {
-            grep -E '^(FAIL|XPASS)|Totals' "${test%.exe}.log"
+        # QtTest writes to the debugger's channel under wine unless told to write a file.
+        QT_QPA_PLATFORM=offscreen "$wine" "$test" -o "${test%.exe}.log,txt" >/dev/null 2>&1 || {
+            grep -E -A2 '^(FAIL|XPASS)|Totals' "${test%.exe}.log" || true
             echo "== windows: $test failed under wine (log: $out/tests/gui/${test%.exe}.log)"
             exit 1
         }
@@ -88,15 +89,18 @@ stage "GUI tests under wine: $passed passed, $failed failed, $skipped skipped"
 version=$(sed -nE 's/^project\(Centrovka VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 name=centrovka-$version-windows-x64
 stage_dir=$out/zip/$name
-rm -rf "$out/zip" && mkdir -p "$stage_dir/platforms" "$stage_dir/styles" "$stage_dir/translations"
+rm -rf "$out/zip" && mkdir -p "$stage_dir/platforms" "$stage_dir/styles" "$stage_dir/imageformats" \
+    "$stage_dir/translations"
 # The install rules lay out the program and its seven files; then Qt's plugins and the DLLs.
 cmake --install "$out" --prefix "$stage_dir" >/dev/null
 cp "$qt/plugins/platforms/qwindows.dll" "$stage_dir/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage_dir/styles/"
+# The hint pictures are JPEG files.
+cp "$qt/plugins/imageformats/qjpeg.dll" "$stage_dir/imageformats/"
 # Qt's Russian texts, where Qt looks beside a program that carries its own DLLs.
 cp "$qt/translations/qtbase_ru.qm" "$stage_dir/translations/"
 # The DLLs the program and the plugins import, and theirs in turn, as far as they are ours to ship.
-queue=("$stage_dir/centrovka.exe" "$stage_dir/platforms/qwindows.dll" "$stage_dir/styles/qwindowsvistastyle.dll")
+queue=("$stage_dir/centrovka.exe" "$stage_dir"/*/*.dll)
 while ((${#queue[@]})); do
     binary=${queue[0]}
     queue=("${queue[@]:1}")
