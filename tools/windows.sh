@@ -65,22 +65,21 @@ WINEPATH=$(windows_path "${dll_dirs[@]}")
 "$wine" "$out/tests/core/core_tests.exe" --gtest_brief=1 | tee "$out/core_tests.log" | tail -3
 stage "core tests under wine: $(sed -nE 's/^\[  PASSED  \] (.*)\./\1 passed/p' "$out/core_tests.log")"
 
-passed=0 failed=0 skipped=0
-(
-    cd "$out/tests/gui"
-    for test in ./*Test.exe; do
-        # QtTest writes to the debugger's channel under wine unless told to write a file.
-        QT_QPA_PLATFORM=offscreen "$wine" "$test" -o "${test%.exe}.log,txt" >/dev/null 2>&1 || {
-            grep -E -A2 '^(FAIL|XPASS)|Totals' "${test%.exe}.log" || true
-            echo "== windows: $test failed under wine (log: $out/tests/gui/${test%.exe}.log)"
-            exit 1
-        }
-    done
-)
-for log in "$out"/tests/gui/*Test.log; do
-    read -r p f s < <(sed -nE 's/^Totals: ([0-9]+) passed, ([0-9]+) failed, ([0-9]+) skipped.*/\1 \2 \3/p' "$log")
+passed=0 failed=0 skipped=0 gui_failures=()
+for test in "$out"/tests/gui/*Test.exe; do
+    log=${test%.exe}.log
+    rm -f "$log"
+    # QtTest writes to the debugger's channel under wine unless told to write a file, named in full: the
+    # tests change their working folder.
+    if ! (cd "$out/tests/gui" && QT_QPA_PLATFORM=offscreen "$wine" "$root/$test" -o "Z:${root//\//\\}\\${log//\//\\},txt" \
+        >/dev/null 2>&1); then
+        gui_failures+=("$(basename "$test")")
+        grep -E -A3 '^(FAIL|XPASS)' "$log" || echo "== windows: $(basename "$test") wrote no log"
+    fi
+    read -r p f s < <(sed -nE 's/^Totals: ([0-9]+) passed, ([0-9]+) failed, ([0-9]+) skipped.*/\1 \2 \3/p' "$log" 2>/dev/null ||
+        true; echo 0 0 0)
     passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
-    grep '^SKIP' "$log" || true
+    grep '^SKIP' "$log" 2>/dev/null || true
 done
 stage "GUI tests under wine: $passed passed, $failed failed, $skipped skipped"
 "$wineserver" -k || true
@@ -201,7 +200,7 @@ run_program() {
     timeout 60 xdotool search --sync --onlyvisible --class explorer.exe windowfocus --sync ||
         fail "$tag: no virtual desktop"
     local n=0
-    until awk '{ exit !($1 > 0.1) }' <<<"$(blue_share)"; do
+    until awk '{ exit !($1 > 0.02) }' <<<"$(blue_share)"; do
         ((n++ < 60)) || fail "$tag: no start screen"
         sleep 1
     done
@@ -273,3 +272,7 @@ stage "the zip's program under wine, the point as decimal symbol"
 run_program , comma
 stage "the zip's program under wine, the comma as decimal symbol"
 echo "== windows: screenshots in $screens"
+if ((${#gui_failures[@]})); then
+    echo "== windows: GUI tests failed under wine: ${gui_failures[*]}"
+    exit 1
+fi

@@ -1,5 +1,5 @@
 // The document opener on Windows: the shell's "open" on the document, a refusal when the shell refuses.
-// A file type registered for the current user plays the viewer: its "open" command copies the document
+// A file type registered for the test plays the viewer: its "open" command copies the document
 // it is handed, so the copy tells what was handed; the type's key is removed again afterwards.
 #include "GuiTest.h"
 #include "ScratchFolder.h"
@@ -20,22 +20,27 @@ const QString kType = QStringLiteral(".centrovkatest");
 const QString kProgId = QStringLiteral("Centrovka.TestDocument");
 const QByteArray kContent = "%PDF-1.4 handed to the shell\n";
 
-QSettings Classes() {
-    return QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"), QSettings::NativeFormat);
-}
+// Windows takes a user's file types before the machine's; wine reads only the machine's, and lets any
+// user write them (on Windows that takes an administrator, so there it may fail and need not succeed).
+const QStringList kClasses{QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"),
+                           QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Classes")};
 
 void Register(const QString& command) {
-    QSettings classes = Classes();
-    classes.setValue(kType + QStringLiteral("/."), kProgId);
-    classes.setValue(kProgId + QStringLiteral("/shell/open/command/."), command);
-    classes.sync();
+    for (const QString& root : kClasses) {
+        QSettings classes(root, QSettings::NativeFormat);
+        classes.setValue(kType + QStringLiteral("/."), kProgId);
+        classes.setValue(kProgId + QStringLiteral("/shell/open/command/."), command);
+        classes.sync();
+    }
 }
 
 void Unregister() {
-    QSettings classes = Classes();
-    classes.remove(kType);
-    classes.remove(kProgId);
-    classes.sync();
+    for (const QString& root : kClasses) {
+        QSettings classes(root, QSettings::NativeFormat);
+        classes.remove(kType);
+        classes.remove(kProgId);
+        classes.sync();
+    }
 }
 
 } // namespace
