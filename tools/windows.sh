@@ -135,6 +135,9 @@ unzip -q "$zip" -d "$(dirname "$run_dir")"
 # Every window of the program opens inside one virtual desktop window of 1024 × 768.
 "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
 "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+# Wine's own registry opens PDF files with the host's browser; here no viewer is registered for them,
+# as on a Windows without one, so the manual's refusal is seen.
+"$wine" reg delete 'HKLM\Software\Classes\.pdf' /f >/dev/null 2>&1
 "$wineserver" -w
 
 exec 5< <(Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>&1 2>/dev/null)
