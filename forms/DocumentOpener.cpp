@@ -12,6 +12,16 @@
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <unistd.h>
 #endif
+#if defined(Q_OS_WIN)
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
 
 namespace forms {
 
@@ -64,6 +74,23 @@ QProcess* OpenWithXdgOpen(const QString& xdgOpen, const QString& path, const std
 }
 #endif
 
+#if defined(Q_OS_WIN)
+// The shell's "open" on the document, as Explorer's double-click: it starts the program registered for
+// the type and answers at once, above 32 for success, 32 or less for a refusal (no program registered,
+// the registered one missing). Qt's desktop services use the type's default verb, which need not be "open".
+bool OpenWithShell(const QString& path) {
+    HWND owner = nullptr;
+    // Only the Windows platform's windows are the shell's windows; the offscreen platform's are not.
+    if (QWidget* active = QApplication::activeWindow();
+        active && QGuiApplication::platformName() == QLatin1String("windows"))
+        owner = reinterpret_cast<HWND>(active->winId());
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const auto result = reinterpret_cast<quintptr>(
+        ShellExecuteW(owner, L"open", native.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+#endif
+
 } // namespace
 
 QProcess* OpenDocument(const QString& fileName, const std::function<void()>& refused) {
@@ -79,9 +106,15 @@ QProcess* OpenDocument(const QString& fileName, const std::function<void()>& ref
         !xdgOpen.isEmpty())
         return OpenWithXdgOpen(xdgOpen, document.absoluteFilePath(), refused);
 #endif
+#if defined(Q_OS_WIN)
+    if (!OpenWithShell(document.absoluteFilePath()))
+        refused();
+    return nullptr;
+#else
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(document.absoluteFilePath())))
         refused();
     return nullptr;
+#endif
 }
 
 } // namespace forms

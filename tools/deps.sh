@@ -9,6 +9,8 @@
 #   bash tools/deps.sh arm64     the package set, plus Debian's ARM64 cross compiler, Qt for ARM64 beside
 #                                this machine's (multiarch: adds the arm64 architecture to dpkg) and qemu
 #   bash tools/deps.sh debian    the test set, plus debootstrap for the Debian systems of tools/debian.sh
+#   bash tools/deps.sh windows   the cross set, plus what building Qt for Windows from Debian's source,
+#                                the zip and the program's run under wine need (tools/windows.sh)
 set -euo pipefail
 
 # Building and running: the compiler and build tools, Qt and its Russian texts, xcb (the keyboard handed
@@ -48,6 +50,9 @@ test=(
 # The core on other platforms: GoogleTest's sources to build it for them, the ARM64 compiler and qemu,
 # MinGW-w64 and wine.
 cross=(googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64)
+# Windows: the POSIX-threads MinGW-w64 compiler Qt needs, dpkg-dev to unpack Qt's source package, the
+# fonts the windows name under wine (fonts-wine), and zip and unzip for the portable zip.
+windows=(g++-mingw-w64-x86-64-posix dpkg-dev fonts-wine zip unzip)
 # Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions
 # (its callgrind.h marks the span a probe counts); the start-up is timed on Xvfb as on an X11 desktop.
 bench=(libbenchmark-dev strace valgrind xvfb)
@@ -69,7 +74,8 @@ case "${1:-run}" in
   package) wanted+=("${package[@]}") ;;
   arm64) wanted+=("${package[@]}" "${arm64[@]}") ;;
   debian) wanted+=("${test[@]}" debootstrap) ;;
-  *) echo "usage: $0 [run|test|cross|bench|package|arm64|debian]" >&2; exit 2 ;;
+  windows) wanted+=("${test[@]}" "${cross[@]}" "${windows[@]}") ;;
+  *) echo "usage: $0 [run|test|cross|bench|package|arm64|debian|windows]" >&2; exit 2 ;;
 esac
 
 # On a fresh system the font cache may still be missing or stale (fontconfig's trigger not run yet, fonts

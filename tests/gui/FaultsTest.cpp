@@ -96,8 +96,13 @@ bool WriteFile(const QString& name, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-bool RunningAsRoot() {
-    return geteuid() == 0;
+// Why no file can be made unreadable to the test here, or nothing when one can.
+const char* NoUnreadableFile() {
+#ifdef Q_OS_WIN
+    return "on Windows a file's permissions in Qt set only its read-only attribute";
+#else
+    return geteuid() == 0 ? "running as root, which reads a file whatever its permissions" : nullptr;
+#endif
 }
 
 enum class Damage { Missing, Empty, TruncatedHeader, NotAPicture, PngNamedJpg, Directory, Unreadable };
@@ -196,8 +201,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, damageIndex);
         const auto damage = static_cast<Damage>(damageIndex);
-        if (damage == Damage::Unreadable && RunningAsRoot())
-            QSKIP("running as root, which reads a file whatever its permissions");
+        if (damage == Damage::Unreadable && NoUnreadableFile())
+            QSKIP(NoUnreadableFile());
 
         switch (damage) {
         case Damage::Missing:
@@ -341,8 +346,8 @@ private slots:
     void missingManual() {
         QFETCH(bool, directory);
         QFETCH(bool, unreadable);
-        if (unreadable && RunningAsRoot())
-            QSKIP("running as root, which reads a file whatever its permissions");
+        if (unreadable && NoUnreadableFile())
+            QSKIP(NoUnreadableFile());
         if (directory)
             QVERIFY(QDir().mkdir(kManual));
         if (unreadable) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +70,9 @@ int RunMainForm(forms::TForm* mainForm, const ModalScript& script, int graceMs) 
 std::unique_ptr<QTemporaryFile> UseOffscreenScreenSize(QSize size) {
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
         return nullptr;
-    auto settings = std::make_unique<QTemporaryFile>();
+    // In the working folder: Qt splits the platform's arguments at colons, so the file is named relative
+    // to it, without the drive letter a Windows path starts with (the temporary folder may be on another).
+    auto settings = std::make_unique<QTemporaryFile>(QStringLiteral("offscreen-screen-XXXXXX.json"));
     if (!settings->open())
         return nullptr;
     settings->write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, )"
@@ -78,7 +81,8 @@ std::unique_ptr<QTemporaryFile> UseOffscreenScreenSize(QSize size) {
                         .arg(size.height())
                         .toUtf8());
     settings->flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + settings->fileName().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" + QDir::current().relativeFilePath(settings->fileName()).toLocal8Bit());
     return settings;
 }
 
