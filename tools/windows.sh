@@ -21,11 +21,7 @@ jobs=$(nproc)
 
 bash tools/deps.sh windows
 
-stage_start=$SECONDS
-stage() {
-    echo "== windows: $1 done in $((SECONDS - stage_start)) s"
-    stage_start=$SECONDS
-}
+. tools/common.sh
 
 qt=$(bash tools/qt-windows.sh | tee /dev/stderr | tail -1)
 stage "Qt for Windows in $qt"
