@@ -171,16 +171,27 @@ clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
 
 # Waits, up to 60 s, for the screen to differ from BEFORE and then stay the same for two seconds: a
 # window came up or went away and has been drawn.
-changed_from() {
-    local before=$1 last= now n same=0
+# The screen is the same at two looks in a row, a second apart.
+still() {
+    local last="" now n
     for ((n = 0; n < 60; n++)); do
         now=$(screen_sum)
-        if [ "$now" != "$before" ] && [ "$now" = "$last" ]; then
-            ((++same < 2)) || return 0
-        else
-            same=0
-        fi
+        [ "$now" != "$last" ] || return 0
         last=$now
+        sleep 1
+    done
+    return 1
+}
+# The screen differs from BEFORE at two looks in a row, a second apart. Not "and stays the same": a field
+# with the focus blinks its text cursor, so a screen with one never holds still.
+changed_from() {
+    local before=$1 n differing=0
+    for ((n = 0; n < 60; n++)); do
+        if [ "$(screen_sum)" != "$before" ]; then
+            ((++differing < 2)) || return 0
+        else
+            differing=0
+        fi
         sleep 1
     done
     return 1
@@ -203,7 +214,7 @@ run_program() {
         ((n++ < 60)) || fail "$tag: no start screen"
         sleep 1
     done
-    changed_from "" || fail "$tag: the start screen is never still"
+    still || fail "$tag: the start screen is never still"
     shot "$tag-1-start"
     before=$(screen_sum)
     keys F9
