@@ -2,7 +2,8 @@
 # Installs the Debian packages one kind of work needs, only when some are missing:
 #
 #   bash tools/deps.sh run       build and start the program (the default)
-#   bash tools/deps.sh test      the above, plus every test suite and the hardening stage
+#   bash tools/deps.sh test      the above, plus every test suite (the desktop suite under openbox)
+#   bash tools/deps.sh harden    the test set, plus the other desktops the hardening stage checks
 #   bash tools/deps.sh cross     the test set, plus the cross tool chains and emulators (tools/cross.sh)
 #   bash tools/deps.sh bench     the above run set, plus the benchmarks and their probes
 #   bash tools/deps.sh package   the above run set, plus what CPack needs for the .deb
@@ -41,7 +42,7 @@ esac
 # without it (procps finds the XWayland mutter starts).
 test=(
   libgtest-dev libgmp-dev libmpfr-dev
-  xvfb openbox mutter kwin-x11 kwin-style-breeze xfwm4 metacity dbus-daemon dbus-x11 xwayland qt6-wayland procps
+  xvfb openbox dbus-daemon procps
   xdotool wmctrl x11-utils xclip xtrace imagemagick locales libx11-dev libxtst-dev
   poppler-utils
   desktop-file-utils libglib2.0-bin appstream
@@ -53,6 +54,9 @@ cross=(googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64)
 # Windows: the POSIX-threads MinGW-w64 compiler Qt needs, dpkg-dev to unpack Qt's source package, the
 # fonts the windows name under wine (fonts-wine), and zip and unzip for the portable zip.
 windows=(g++-mingw-w64-x86-64-posix dpkg-dev fonts-wine zip unzip)
+# The other desktops the hardening stage checks: GNOME's mutter (X11, and headless on Wayland with
+# XWayland or Qt's Wayland plugin), KDE's KWin with its Breeze frames, Xfce's xfwm4, metacity.
+desktops=(mutter kwin-x11 kwin-style-breeze xfwm4 metacity dbus-x11 xwayland qt6-wayland)
 # Benchmarks: Google Benchmark; strace lists the files the start-up opens, valgrind counts instructions
 # (its callgrind.h marks the span a probe counts); the start-up is timed on Xvfb as on an X11 desktop.
 bench=(libbenchmark-dev strace valgrind xvfb)
@@ -69,13 +73,14 @@ wanted=("${run[@]}")
 case "${1:-run}" in
   run) ;;
   test) wanted+=("${test[@]}") ;;
+  harden) wanted+=("${test[@]}" "${desktops[@]}") ;;
   cross) wanted+=("${test[@]}" "${cross[@]}") ;;
   bench) wanted+=("${bench[@]}") ;;
   package) wanted+=("${package[@]}") ;;
   arm64) wanted+=("${package[@]}" "${arm64[@]}") ;;
   debian) wanted+=("${test[@]}" debootstrap) ;;
   windows) wanted+=("${test[@]}" "${cross[@]}" "${windows[@]}") ;;
-  *) echo "usage: $0 [run|test|cross|bench|package|arm64|debian|windows]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|test|harden|cross|bench|package|arm64|debian|windows]" >&2; exit 2 ;;
 esac
 
 # On a fresh system the font cache may still be missing or stale (fontconfig's trigger not run yet, fonts
@@ -83,7 +88,7 @@ esac
 # and each start of the program under test, and a busy machine's window manager comes up late. Built once
 # here; when it is current this costs a few milliseconds.
 refresh_fonts() {
-  case "${1:-run}" in test | cross | debian) command -v fc-cache >/dev/null && fc-cache || true ;; esac
+  case "${1:-run}" in test | harden | cross | debian) command -v fc-cache >/dev/null && fc-cache || true ;; esac
 }
 
 # A package whose triggers are still pending is installed and usable.

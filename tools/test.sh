@@ -8,6 +8,6 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh test
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
-# The desktop suite under openbox and mutter; the other window managers' runs (label desktop-extra) are
-# the hardening stage's.
+# The desktop suite under openbox; the other desktops' runs (label desktop-extra) are the hardening
+# stage's.
 ctest --preset default -j "$(nproc)" -LE desktop-extra
