@@ -7,7 +7,7 @@ scenario() {
     start_compositor false
     start_program_in_session WAYLAND_DEBUG=client
     wait_for "the start screen is a Wayland window" \
-        grep -q 'xdg_toplevel@[0-9]*\.set_title("ООО Ливарта")' "$tmp/program.log"
+        grep -Eq 'xdg_toplevel[@#][0-9]+\.set_title\("ООО Ливарта"\)' "$tmp/program.log"
     settle 1
     program_running || fail "the program ended: $(grep -v '^\[' "$tmp/program.log" | tail -n 5)"
     ! grep -q 'xcb' "$tmp/program.log" || fail "the program looked for X11 in a session without it"
