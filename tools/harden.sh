@@ -21,7 +21,7 @@ root=$(pwd)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 jobs=$(nproc)
 
-bash tools/deps.sh test
+bash tools/deps.sh harden
 
 . tools/common.sh
 
