@@ -168,9 +168,19 @@ type_number() {
     xdotool key --delay 60 "${ks[@]}"
 }
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+# shellcheck source=../tests/desktop/worked-example-input.sh
+. tests/desktop/worked-example-input.sh
 
 # Waits, up to 60 s, for the screen to differ from BEFORE and then stay the same for two seconds: a
 # window came up or went away and has been drawn.
+# changed_by WHAT KEY...: the keys change the screen, or the run fails saying WHAT.
+changed_by() {
+    local what=$1 before
+    shift
+    before=$(screen_sum)
+    keys "$@"
+    changed_from "$before" || fail "$what"
+}
 # The screen is the same at two looks in a row, a second apart.
 still() {
     local last="" now n
@@ -219,21 +229,11 @@ run_program() {
     before=$(screen_sum)
     keys F9
     changed_from "$before" || fail "$tag: F9 on the start screen brought no calculator"
-    keys Tab Tab # the variant, then L1
-    local value n=0
-    for value in 200 600 50 0.00 0.00 -0.20 0.00 -0.10 -0.04 0.10 -0.04; do
-        type_number "${value//./$sep}"
-        n=$((n + 1))
-        case $n in
-        3) keys Tab Tab ;; # over the "?" beside L1
-        11) ;;
-        *) keys Tab ;;
-        esac
-    done
+    type_worked_example "$sep"
     keys F9
     keys Tab Tab Tab Tab # A4's four "?" buttons
     local field want got
-    for field in "Z1 0.13" "Z2 0.29" "Y1 -0.07" "Y2 0.09"; do
+    for field in "${WORKED_EXAMPLE_RESULTS[@]}"; do
         keys Tab ctrl+a ctrl+c
         want=${field#* }
         want=${want//./$sep}
@@ -246,21 +246,13 @@ run_program() {
         # Back over Y1, Z2, Z1 and the four "?" into A4: a value that cannot be read, the message window.
         keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
         type_number 0x1
-        before=$(screen_sum)
-        keys F9
-        changed_from "$before" || fail "F9 with A4 = 0x1 showed no message"
+        changed_by "F9 with A4 = 0x1 showed no message" F9
         shot "$tag-3-message"
-        before=$(screen_sum)
-        keys Escape
-        changed_from "$before" || fail "Esc left the message window open"
+        changed_by "Esc left the message window open" Escape
         # F1: the about window; F1 there: the manual, which no viewer takes here: the refusal.
-        before=$(screen_sum)
-        keys F1
-        changed_from "$before" || fail "F1 in the calculator showed no about window"
+        changed_by "F1 in the calculator showed no about window" F1
         shot "$tag-4-about"
-        before=$(screen_sum)
-        keys F1
-        changed_from "$before" || fail "F1 in the about window showed no refusal"
+        changed_by "F1 in the about window showed no refusal" F1
         shot "$tag-5-manual-refused"
         keys F10 # the message window
         keys F10 # the about window

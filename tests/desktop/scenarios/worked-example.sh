@@ -10,22 +10,15 @@ scenario() {
     [ "$(xprop -id "$(id_of "$START")" WM_NAME | sed 's/^[^=]*= //')" = "\"$START\"" ] ||
         fail "the start screen's WM_NAME is $(xprop -id "$(id_of "$START")" WM_NAME)"
     to_calculator
-    keys Tab Tab # the variant, then L1
-    local value field n=0
-    for value in 200 600 50 0.00 0.00 -0.20 0.00 -0.10 -0.04 0.10 -0.04; do
-        type_number "$value"
-        n=$((n + 1))
-        case $n in
-        3) keys Tab Tab ;; # over the "?" beside L1
-        11) ;;
-        *) keys Tab ;;
-        esac
-    done
+    # shellcheck source=../worked-example-input.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/../worked-example-input.sh"
+    type_worked_example
+    local field
     keys F9
     settle
     is_active "$CALC" || fail "F9 on the worked example left the calculator (a message?)"
     keys Tab Tab Tab Tab # A4's four "?" buttons
-    for field in "Z1 0.13" "Z2 0.29" "Y1 -0.07" "Y2 0.09"; do
+    for field in "${WORKED_EXAMPLE_RESULTS[@]}"; do
         keys Tab ctrl+a ctrl+c
         wait_for "${field% *} shows ${field#* } (read through the clipboard)" clipboard_is "${field#* }"
     done
