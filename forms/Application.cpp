@@ -76,11 +76,13 @@ bool TApplication::DispatchToWindow(QWindow* window, QEvent* event) {
             return typeAhead_->Take(widget, static_cast<QKeyEvent*>(event));
         break;
     case QEvent::Expose:
-        // Reported in order with the keys sent to the window: when a hidden window is reported off the
-        // screen, every key it was sent has been delivered.
-        if (auto* form = qobject_cast<TForm*>(TopLevelOf(window));
-            form && !form->isVisible() && !window->isExposed())
-            QMetaObject::invokeMethod(form, &TForm::ReleaseNativeWindow, Qt::QueuedConnection);
+        if (QWidget* widget = TopLevelOf(window)) {
+            ModalStack::Of().WindowChanged(widget, QEvent::Expose, true);
+            // Reported in order with the keys sent to the window: when a hidden window is reported off
+            // the screen, every key it was sent has been delivered.
+            if (auto* form = qobject_cast<TForm*>(widget); form && !form->isVisible() && !window->isExposed())
+                QMetaObject::invokeMethod(form, &TForm::ReleaseNativeWindow, Qt::QueuedConnection);
+        }
         break;
     case QEvent::MouseButtonPress:
         // Also when the window is active already and the window manager has nothing to activate.

@@ -23,6 +23,8 @@ constexpr auto kAnswerWithin = std::chrono::seconds(1);
 // Long enough for the window manager to have finished the change of focus it was making, and for Qt to
 // have read the window states it reported.
 constexpr auto kSettle = std::chrono::milliseconds(250);
+// A window manager lets a hidden window go within milliseconds; this only bounds one that never says so.
+constexpr auto kWithdrawLimit = std::chrono::seconds(1);
 
 std::unique_ptr<WindowSystem> PlatformWindowSystem() {
 #ifdef CENTROVKA_XCB
@@ -120,7 +122,25 @@ void ModalStack::ShowModal(QWidget* window) {
     showing.loop = nullptr;
     if (window->isVisible())
         window->hide();
+    AwaitWithdrawal(window);
     Restore(showing);
+}
+
+void ModalStack::AwaitWithdrawal(QWidget* window) {
+    // Shown again before the window manager has let it go, the same native window would come back while
+    // the manager still withdraws it (ICCCM asks a client to wait), and a manager may lose track of it:
+    // a window left on the screen that the program has hidden. The windows behind stay disabled
+    // meanwhile, so keys typed wait for the window that comes next.
+    const QWindow* native = window->windowHandle();
+    if (!system_->WithdrawsLater() || !native || !native->isExposed())
+        return;
+    QEventLoop loop;
+    withdrawing_ = window;
+    withdrawn_ = &loop;
+    QTimer::singleShot(kWithdrawLimit, &loop, &QEventLoop::quit);
+    loop.exec();
+    withdrawing_ = nullptr;
+    withdrawn_ = nullptr;
 }
 
 void ModalStack::Restore(const Showing& showing) {
@@ -189,6 +209,13 @@ void ModalStack::HandOver(QWidget* leaving, std::function<void()> hide) {
 void ModalStack::FinishHandOver() {
     if (!leaving_)
         return;
+    // Qt may take the keyboard for moved while the server kept it in the leaving window: the window
+    // manager's grant came with an older time than the focus it replaced, or never came. Unmapped with
+    // it, the window would leave the keyboard to no window until the window manager picks one, and the
+    // keys typed meanwhile would be lost: the window below holds it instead.
+    if (leaving_->window && leaving_->next && QGuiApplication::focusWindow() &&
+        system_->HasKeyboard(leaving_->window))
+        Hold(leaving_->next);
     const std::function<void()> hide = std::move(leaving_->hide);
     const bool present = !leaving_->window.isNull();
     leaving_.reset();
@@ -268,6 +295,11 @@ void ModalStack::WindowChanged(QWidget* window, QEvent::Type type, bool spontane
             system_->SetModal(window, false);
         }
         break;
+    case QEvent::Expose:
+        if (withdrawn_ && window == withdrawing_ && window->windowHandle() &&
+            !window->windowHandle()->isExposed())
+            withdrawn_->quit();
+        break;
     case QEvent::Hide:
         if (const Showing* showing = Find(window); showing && showing->loop && !spontaneous)
             showing->loop->quit();
@@ -332,12 +364,6 @@ void ModalStack::Due() {
     if (limit_ && *limit_ <= now) {
         limit_.reset();
         ReleaseHold();
-        // The window manager never took the keyboard from the leaving window: unmapped now, it would
-        // leave the keyboard to no window until the window manager picks one, so the window below holds
-        // it meanwhile.
-        if (leaving_ && leaving_->window && leaving_->next && QGuiApplication::focusWindow() &&
-            system_->HasKeyboard(leaving_->window))
-            Hold(leaving_->next);
         FinishHandOver();
     }
     if (settleAt_ && *settleAt_ <= now) {

@@ -72,8 +72,8 @@ public:
     // that one comes forward, restored if minimised, so the program never looks frozen.
     void Reached(const QWidget* reached);
 
-    // The application reports every top-level window's show, hide and change of enabled state here,
-    // and whether the window system made it (a minimising hides a window too).
+    // The application reports every top-level window's show, hide, exposure and change of enabled state
+    // here, and whether the window system made it (a minimising hides a window too).
     void WindowChanged(QWidget* window, QEvent::Type type, bool spontaneous);
 
 private:
@@ -98,6 +98,7 @@ private:
     explicit ModalStack(QObject* parent);
     Showing* Find(const QWidget* window) const;
     QWidget* OwnerFor(const QWidget* window, const std::vector<Disabled>& disabled) const;
+    void AwaitWithdrawal(QWidget* window);
     void Restore(const Showing& showing);
     bool IsHandingOver(const QWidget* window) const;
     void FinishHandOver();
@@ -125,6 +126,9 @@ private:
     std::optional<Clock::time_point> settleAt_;
     Clock::time_point requestedAt_{};
     QPointer<QWidget> requested_;
+    // The hidden window whose withdrawal the innermost showing awaits, and the loop that waits.
+    QPointer<QWidget> withdrawing_;
+    QEventLoop* withdrawn_ = nullptr;
     QTimer timer_;
 };
 

@@ -62,6 +62,19 @@ wait_for() {
     done
 }
 
+# steady SECONDS COMMAND...: COMMAND succeeds throughout SECONDS (one decimal), looked at every 0.1 s.
+# Between two modal windows the desktop passes through states that are right only for a moment: the
+# window below active, no message shown. On a busy machine that moment may outlast any fixed pause.
+steady() {
+    local until=$(($(date +%s%N) + ${1/./} * 100000000))
+    shift
+    while (($(date +%s%N) < until)); do
+        "$@" || return 1
+        sleep 0.1
+    done
+    "$@"
+}
+
 # Lets the program see what was just typed: a further window or key change is awaited by wait_for, but
 # "nothing happens" needs a moment in which it could have happened.
 settle() { sleep "${1:-0.5}"; }

@@ -1,17 +1,17 @@
 # shellcheck shell=bash disable=SC2153,SC2154 # titles, tmp, pids, program_pid, wm: lib.sh's, desktop.sh's
 # Keys typed before the window manager has activated a new modal window belong to it, in order.
+calculator_alone() { is_unmapped "$MESSAGE" && is_active "$CALC"; }
+
 scenario() {
     start_desktop 1024x768
     start_program
     to_calculator
     # F9 opens the first of eleven messages; three Esc 1 ms behind it close three of them.
     keys F9 Escape Escape Escape
-    wait_for "the fourth message is active" is_active "$MESSAGE"
-    settle
-    is_mapped "$MESSAGE" || fail "no message window left open after three Esc"
+    wait_for "the fourth message is active" steady 1.0 is_active "$MESSAGE"
     # Eight more, one at a time, leave none: the three typed ahead closed three.
     close_messages 7
-    is_mapped "$MESSAGE" || fail "the messages ran out before the eleventh"
+    wait_for "the eleventh message is shown" is_mapped "$MESSAGE"
     close_messages 1
     wait_for "the eleventh Esc closes the last message" is_unmapped "$MESSAGE"
     wait_for "the calculator is active after the messages" is_active "$CALC"
@@ -24,9 +24,8 @@ scenario() {
     # eleven Esc behind F9 close the eleven messages, no more and no fewer (a twelfth would reach the
     # calculator, one lost leaves a message open).
     keys F9 Escape Escape Escape Escape Escape Escape Escape Escape Escape Escape Escape
-    wait_for "the calculator is active after F9 and eleven Esc" is_active "$CALC"
-    settle
-    is_unmapped "$MESSAGE" || fail "a message is left open after F9 and eleven Esc"
+    wait_for "the messages are gone and the calculator is active after F9 and eleven Esc" \
+        steady 1.0 calculator_alone
     # The about window twice: a lost F1 lets F10 leave the calculator and end the program, a lost F10
     # leaves the about window open.
     keys F1 F10 F1 F10
