@@ -187,23 +187,32 @@ void ModalStack::HandOver(QWidget* leaving, std::function<void()> hide) {
         hide();
         return;
     }
-    if (!system_->HasKeyboard(leaving)) {
-        // Shown a moment ago, the window may be getting the keyboard from the window manager right now:
-        // unmapped then, it would leave the keyboard to no window and keys typed meanwhile would be lost.
-        // While the program has the keyboard the window below holds it until a window takes it; otherwise
-        // the user types elsewhere and nothing is held.
-        if (QGuiApplication::focusWindow())
-            Hold(next);
+    FinishHandOver(); // one at a time
+    const bool hasKeyboard = system_->HasKeyboard(leaving);
+    // Without the keyboard the window is either still getting it from the window manager (shown a moment
+    // ago, closed by keys typed ahead: the keyboard is in a window behind it, disabled) or the user types
+    // elsewhere, and it goes at once. Unmapped while the manager gives it the keyboard, it would leave the
+    // keyboard to no window and the keys typed meanwhile would be lost: it waits for the keyboard and
+    // hands it over then.
+    const QWidget* focused = TopLevelOf(QGuiApplication::focusWindow());
+    if (!hasKeyboard && (!focused || TakesKeys(focused))) {
         hide();
         return;
     }
-    FinishHandOver(); // one at a time
-    leaving_ = Leaving{leaving, next, std::move(hide), ++handOvers_};
-    // A window manager hands the activation of a window on to its modal dialog: this one is no longer.
-    system_->SetModal(leaving, false);
+    leaving_ = Leaving{leaving, next, std::move(hide), ++handOvers_, !hasKeyboard};
     limit_ = Clock::now() + kHandOverLimit;
     Schedule();
-    Activate(next);
+    if (hasKeyboard)
+        PassKeyboard();
+}
+
+void ModalStack::PassKeyboard() {
+    leaving_->awaitingKeyboard = false;
+    limit_ = Clock::now() + kHandOverLimit;
+    Schedule();
+    // A window manager hands the activation of a window on to its modal dialog: this one is no longer.
+    system_->SetModal(leaving_->window, false);
+    Activate(leaving_->next);
 }
 
 void ModalStack::FinishHandOver() {
@@ -314,8 +323,11 @@ void ModalStack::FocusChanged(QWindow* focus) {
     if (const QWidget* reached = TopLevelOf(focus))
         Reached(reached);
     // Finished after Qt is done with the change of focus, which still uses the leaving window; a later
-    // hand-over is not this one's to finish.
-    if (leaving_ && (!leaving_->window || focus != leaving_->window->windowHandle())) {
+    // hand-over is not this one's to finish. One that awaits the keyboard passes it on once it has it.
+    if (leaving_ && leaving_->awaitingKeyboard) {
+        if (leaving_->window && leaving_->next && focus == leaving_->window->windowHandle())
+            PassKeyboard();
+    } else if (leaving_ && (!leaving_->window || focus != leaving_->window->windowHandle())) {
         QMetaObject::invokeMethod(
             this,
             [this, id = leaving_->id] {

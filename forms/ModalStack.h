@@ -49,7 +49,8 @@ public:
     bool IsShowing(const QWidget* window) const;
 
     // `leaving`, a modal window, is closing: `hide` runs once the window system has given the keyboard
-    // to its owner, at once when there is nothing to hand over, and after a second at the latest.
+    // to its owner, at once when there is nothing to hand over, and after a second at the latest. A
+    // window the window manager is still giving the keyboard to waits for it first.
     // Meanwhile the window takes no keys (they wait for the window below) and no second hand-over.
     void HandOver(QWidget* leaving, std::function<void()> hide);
 
@@ -92,6 +93,8 @@ private:
         QPointer<QWidget> next;
         std::function<void()> hide;
         unsigned id = 0;
+        // Not had the keyboard yet: the window manager is still giving it to the window.
+        bool awaitingKeyboard = false;
     };
     using Clock = std::chrono::steady_clock;
 
@@ -101,6 +104,7 @@ private:
     void AwaitWithdrawal(QWidget* window);
     void Restore(const Showing& showing);
     bool IsHandingOver(const QWidget* window) const;
+    void PassKeyboard();
     void FinishHandOver();
     void Hold(QWidget* holder);
     void CheckHold();
