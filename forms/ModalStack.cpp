@@ -269,6 +269,8 @@ void ModalStack::Activate(QWidget* window, WindowSystem::Asker asker) {
 void ModalStack::ActivateOnceShown(QWidget* window) {
     if (window->windowHandle() && window->windowHandle()->isExposed())
         Activate(window);
+    else if (window == main_)
+        activateOnExpose_ = window;
 }
 
 void ModalStack::Reached(const QWidget* reached) {
@@ -305,6 +307,14 @@ void ModalStack::WindowChanged(QWidget* window, QEvent::Type type, bool spontane
         }
         break;
     case QEvent::Expose:
+        // The main window has no keys typed ahead to lose: once on the screen it is asked for where the
+        // window manager has not activated it itself (one still starting up leaves a window it found
+        // already mapped inactive).
+        if (window == activateOnExpose_ && window->windowHandle() && window->windowHandle()->isExposed()) {
+            activateOnExpose_ = nullptr;
+            if (!QGuiApplication::focusWindow())
+                Activate(window);
+        }
         if (withdrawn_ && window == withdrawing_ && window->windowHandle() &&
             !window->windowHandle()->isExposed())
             withdrawn_->quit();

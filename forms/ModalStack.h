@@ -67,7 +67,8 @@ public:
     void Activate(QWidget* window, WindowSystem::Asker asker = WindowSystem::Asker::Program);
     // Activates a window just shown once it is on the screen. One still on its way is left to the window
     // manager, which activates a new window itself: asked for before the window appears, the activation
-    // could come after keys typed ahead have closed the window again.
+    // could come after keys typed ahead have closed the window again. The main window is asked for once
+    // it appears, unless the window manager has activated it by then.
     void ActivateOnceShown(QWidget* window);
     // The user reached for `reached` (a click, a taskbar, Alt+Tab); when a modal window stands over it,
     // that one comes forward, restored if minimised, so the program never looks frozen.
@@ -130,6 +131,7 @@ private:
     std::optional<Clock::time_point> settleAt_;
     Clock::time_point requestedAt_{};
     QPointer<QWidget> requested_;
+    QPointer<QWidget> activateOnExpose_;
     // The hidden window whose withdrawal the innermost showing awaits, and the loop that waits.
     QPointer<QWidget> withdrawing_;
     QEventLoop* withdrawn_ = nullptr;
