@@ -23,8 +23,6 @@ constexpr auto kAnswerWithin = std::chrono::seconds(1);
 // Long enough for the window manager to have finished the change of focus it was making, and for Qt to
 // have read the window states it reported.
 constexpr auto kSettle = std::chrono::milliseconds(250);
-// A window manager lets a hidden window go within milliseconds; this only bounds one that never says so.
-constexpr auto kWithdrawLimit = std::chrono::seconds(1);
 
 std::unique_ptr<WindowSystem> PlatformWindowSystem() {
 #ifdef CENTROVKA_XCB
@@ -122,25 +120,7 @@ void ModalStack::ShowModal(QWidget* window) {
     showing.loop = nullptr;
     if (window->isVisible())
         window->hide();
-    AwaitWithdrawal(window);
     Restore(showing);
-}
-
-void ModalStack::AwaitWithdrawal(QWidget* window) {
-    // Shown again before the window manager has let it go, the same native window would come back while
-    // the manager still withdraws it (ICCCM asks a client to wait), and a manager may lose track of it:
-    // a window left on the screen that the program has hidden. The windows behind stay disabled
-    // meanwhile, so keys typed wait for the window that comes next.
-    const QWindow* native = window->windowHandle();
-    if (!system_->WithdrawsLater() || !native || !native->isExposed())
-        return;
-    QEventLoop loop;
-    withdrawing_ = window;
-    withdrawn_ = &loop;
-    QTimer::singleShot(kWithdrawLimit, &loop, &QEventLoop::quit);
-    loop.exec();
-    withdrawing_ = nullptr;
-    withdrawn_ = nullptr;
 }
 
 void ModalStack::Restore(const Showing& showing) {
@@ -269,7 +249,7 @@ void ModalStack::Activate(QWidget* window, WindowSystem::Asker asker) {
 void ModalStack::ActivateOnceShown(QWidget* window) {
     if (window->windowHandle() && window->windowHandle()->isExposed())
         Activate(window);
-    else if (window == main_)
+    else
         activateOnExpose_ = window;
 }
 
@@ -307,17 +287,15 @@ void ModalStack::WindowChanged(QWidget* window, QEvent::Type type, bool spontane
         }
         break;
     case QEvent::Expose:
-        // The main window has no keys typed ahead to lose: once on the screen it is asked for where the
-        // window manager has not activated it itself (one still starting up leaves a window it found
-        // already mapped inactive).
+        // Once on the screen, a window still on top is asked for where the window manager has not
+        // activated it by then: one still starting up leaves a window it found already mapped inactive,
+        // and one may keep a window that comes up by itself (a late answer of the manual's opener) from
+        // the keyboard. Keys typed ahead that closed it meanwhile leave nothing to ask for.
         if (window == activateOnExpose_ && window->windowHandle() && window->windowHandle()->isExposed()) {
             activateOnExpose_ = nullptr;
-            if (!QGuiApplication::focusWindow())
+            if (Top() == window && QGuiApplication::focusWindow() != window->windowHandle())
                 Activate(window);
         }
-        if (withdrawn_ && window == withdrawing_ && window->windowHandle() &&
-            !window->windowHandle()->isExposed())
-            withdrawn_->quit();
         break;
     case QEvent::Hide:
         if (const Showing* showing = Find(window); showing && showing->loop && !spontaneous)

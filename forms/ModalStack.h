@@ -67,8 +67,8 @@ public:
     void Activate(QWidget* window, WindowSystem::Asker asker = WindowSystem::Asker::Program);
     // Activates a window just shown once it is on the screen. One still on its way is left to the window
     // manager, which activates a new window itself: asked for before the window appears, the activation
-    // could come after keys typed ahead have closed the window again. The main window is asked for once
-    // it appears, unless the window manager has activated it by then.
+    // could come after keys typed ahead have closed the window again; it is asked for once it appears,
+    // while it is still on top, unless the window manager has activated it by then.
     void ActivateOnceShown(QWidget* window);
     // The user reached for `reached` (a click, a taskbar, Alt+Tab); when a modal window stands over it,
     // that one comes forward, restored if minimised, so the program never looks frozen.
@@ -102,7 +102,6 @@ private:
     explicit ModalStack(QObject* parent);
     Showing* Find(const QWidget* window) const;
     QWidget* OwnerFor(const QWidget* window, const std::vector<Disabled>& disabled) const;
-    void AwaitWithdrawal(QWidget* window);
     void Restore(const Showing& showing);
     bool IsHandingOver(const QWidget* window) const;
     void PassKeyboard();
@@ -132,9 +131,6 @@ private:
     Clock::time_point requestedAt_{};
     QPointer<QWidget> requested_;
     QPointer<QWidget> activateOnExpose_;
-    // The hidden window whose withdrawal the innermost showing awaits, and the loop that waits.
-    QPointer<QWidget> withdrawing_;
-    QEventLoop* withdrawn_ = nullptr;
     QTimer timer_;
 };
 

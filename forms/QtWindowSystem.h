@@ -14,7 +14,6 @@ public:
     bool HasKeyboard(const QWidget* window) const override;
     bool NoWindowActive() const override { return false; }
     bool HandsKeyboardOver() const override { return false; }
-    bool WithdrawsLater() const override { return false; }
 };
 
 } // namespace forms

@@ -29,9 +29,6 @@ public:
     // that may lag behind: the closing window then stays until the focus has left it, and the window
     // below holds the keyboard meanwhile. Elsewhere the closing window goes at once.
     virtual bool HandsKeyboardOver() const = 0;
-    // Whether a hidden window leaves the screen only once the window manager has let it go, later than
-    // the hiding (Qt reports it by exposing the window no longer).
-    virtual bool WithdrawsLater() const = 0;
 };
 
 } // namespace forms

@@ -22,7 +22,6 @@ public:
     bool HasKeyboard(const QWidget* window) const override;
     bool NoWindowActive() const override;
     bool HandsKeyboardOver() const override { return true; }
-    bool WithdrawsLater() const override { return true; }
 
 private:
     // The root's _NET_ACTIVE_WINDOW; nothing where the window manager keeps none.

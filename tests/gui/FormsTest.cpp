@@ -127,7 +127,6 @@ public:
     }
     bool NoWindowActive() const override { return false; }
     bool HandsKeyboardOver() const override { return true; }
-    bool WithdrawsLater() const override { return false; }
 
     std::vector<QPointer<QWidget>> activated;
     std::vector<std::pair<QWidget*, bool>> marks;
