@@ -84,9 +84,9 @@ stage "fuzzing"
 soak_events=${SOAK_EVENTS:-20000}
 soak_seed=${SOAK_SEED:-1}
 soak_expect=${SOAK_EXPECT_FAILING-}
-# SOAK_WMS: the managers the events are spread over (openbox alone by default). Under mutter, KWin, xfwm4
-# and metacity the soak still finds faults of the program within a few hundred events (README, Hardening):
-# they join CI's run once those are fixed; SOAK_WMS="openbox mutter kwin xfwm4 metacity" soaks them now.
+# SOAK_WMS: the managers the events are spread over (openbox alone by default). Under mutter and KWin the
+# soak still finds faults of the program (README, Hardening): the others join CI's run once those are
+# fixed; SOAK_WMS="openbox mutter kwin xfwm4 metacity" soaks them now.
 read -r -a soak_wms <<<"${SOAK_WMS:-openbox}"
 session=2000 managers=${#soak_wms[@]}
 # Each manager's sessions take the seeds after the previous manager's.
