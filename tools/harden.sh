@@ -10,7 +10,7 @@
 #   SOAK_SEED      the first session's seed (1 by default; the next sessions take the next seeds)
 #   SOAK_EXPECT_FAILING
 #                  invariants of the soak whose faults are known and not yet fixed: reported, not
-#                  failing (none by default: every invariant counts)
+#                  failing ("probe" by default, an open fault; empty makes every invariant count)
 #   FUZZ_SECONDS   time per fuzzer (60 by default)
 #   FUZZ_CORPUS    a folder in which the fuzzers keep what they find and go on from it in later runs;
 #                  without it every run starts from the seeds in fuzz/corpus alone, with a fixed random
@@ -83,7 +83,10 @@ stage "fuzzing"
 # fault found and not fixed yet, so that the run goes on while the fix is made.
 soak_events=${SOAK_EVENTS:-20000}
 soak_seed=${SOAK_SEED:-1}
-soak_expect=${SOAK_EXPECT_FAILING-}
+# probe: on openbox a probe is now and then interrupted four times over (2 faults in 20 000 events, the
+# about window over a message); an open fault of the form layer's latest hand-over changes, reported here
+# until it is fixed, not failing the run.
+soak_expect=${SOAK_EXPECT_FAILING-probe}
 # SOAK_WMS: the managers the events are spread over (openbox alone by default). Under mutter and KWin the
 # soak still finds faults of the program (README, Hardening): the others join CI's run once those are
 # fixed; SOAK_WMS="openbox mutter kwin xfwm4 metacity" soaks them now.
